@@ -1,0 +1,22 @@
+# `make` builds; `make run` and `make test` first install what is missing.
+BUILD := build
+JOBS := $(shell nproc)
+
+.PHONY: all deps configure run test
+
+all: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+configure:
+	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+deps:
+	scripts/install-deps
+
+run: deps
+	@$(MAKE) --no-print-directory all
+	@scripts/run-window $(BUILD)/bin/nupo
+
+test: deps
+	@$(MAKE) --no-print-directory all
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -1,0 +1,44 @@
+#include "image_box.h"
+
+#include "picture.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace platform {
+
+ImageBox::ImageBox(QWidget *parent)
+    : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void ImageBox::setPicture(const Picture *picture)
+{
+    shown = picture;
+    update();
+}
+
+void ImageBox::paintEvent(QPaintEvent *)
+{
+    if (!shown)
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, shown->pixmap());
+}
+
+void ImageBox::mousePressEvent(QMouseEvent *event)
+{
+    pressed = event->button() == Qt::LeftButton;
+}
+
+// Like a button: the click counts when the button comes up inside the control.
+void ImageBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click = pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed = false;
+    if (click)
+        emit clicked();
+}
+
+} // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+namespace platform {
+
+class Picture;
+
+// An image control: shows a shared picture at its own size from the top-left
+// corner, never takes the focus, and clicks anywhere in its rectangle.
+class ImageBox final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ImageBox(QWidget *parent);
+
+    const Picture *picture() const { return shown; }
+    void setPicture(const Picture *picture);
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    const Picture *shown = nullptr;
+    bool pressed = false;
+};
+
+} // namespace platform

@@ -1,0 +1,214 @@
+#include "form1.h"
+
+#include "caption_label.h"
+#include "image_box.h"
+#include "layout.h"
+#include "picture_panel.h"
+#include "toolkit.h"
+
+#include <QIcon>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace {
+
+QString qName(std::string_view name)
+{
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+QString indexed(std::string_view array, std::size_t index)
+{
+    return qName(array) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+// The face the layout names first, then a free face with the same metrics.
+QFont layoutFont(const QStringList &families, qreal points, QFont::Weight weight)
+{
+    QFont font;
+    font.setFamilies(families);
+    font.setPointSizeF(points);
+    font.setWeight(weight);
+    return font;
+}
+
+} // namespace
+
+Form1::Form1()
+    : Form1(clockSeededGenerator)
+{
+}
+
+Form1::Form1(nupo::UniformSource &source)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint)
+    , judge(source)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromUtf16(platform::title));
+    setWindowIcon(QIcon(QStringLiteral(":/assets/icon.ico")));
+    setGeometry(ui::window.pixels());
+    setFixedSize(ui::window.pixels().size());
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    Main = place<platform::PicturePanel>("Main", mainPicture);
+    Kekka = place<platform::PicturePanel>("Kekka", kekkaPicture);
+    Picture1 = place<platform::PicturePanel>("Picture1", picture1Picture);
+    mKekka = place<platform::PicturePanel>("mKekka", mKekkaPicture);
+    nupo1 = place<platform::ImageBox>("nupo1");
+    nupo2 = place<platform::ImageBox>("nupo2");
+    nupo1->setPicture(&frame1);
+    nupo2->setPicture(&frame2);
+
+    Odai = textBox("Odai", false);
+    for (std::size_t i = 0; i < txt.size(); ++i)
+        txt[i] = textBox("txt" + std::to_string(i + 1), true);
+    imgJudge = place<platform::ImageBox>("imgJudge");
+
+    const QFont verdictFont = layoutFont({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")}, 15.75,
+                                         QFont::Bold);
+    lblKekka = label("lblKekka", Qt::AlignHCenter, verdictFont, QColor(0x80, 0x00, 0x00), QString());
+    comBack = pushButton("comBack", QStringLiteral("もういちど"));
+
+    mTxt1 = textBox("mTxt1", false);
+    QPalette blackOnWhite = mTxt1->palette();
+    blackOnWhite.setColor(QPalette::Base, Qt::white);
+    blackOnWhite.setColor(QPalette::Text, Qt::black);
+    mTxt1->setPalette(blackOnWhite);
+    mTxt2 = textBox("mTxt2", false);
+    mCom1 = pushButton("mCom1", QStringLiteral("どちらかに手をあげて"));
+
+    const QFont optionFont = layoutFont({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")}, 14.25,
+                                        QFont::Normal);
+    mLbl1 = label("mLbl1", Qt::AlignLeft, optionFont, Qt::white, QStringLiteral("さんせい"));
+    mLbl2 = label("mLbl2", Qt::AlignLeft, optionFont, Qt::white, QStringLiteral("はんたい"));
+    for (std::size_t i = 0; i < imgRed.size(); ++i) {
+        imgRed[i] = place<platform::ImageBox>(indexed("imgRed", i).toStdString());
+        imgWh[i] = place<platform::ImageBox>(indexed("imgWh", i).toStdString());
+    }
+
+    applyStackingAndTabOrder();
+
+    connect(imgJudge, &platform::ImageBox::clicked, this, &Form1::imgJudge_Click);
+    connect(comBack, &QPushButton::clicked, this, &Form1::comBack_Click);
+    connect(mCom1, &QPushButton::clicked, this, &Form1::mCom1_Click);
+    connect(&Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    Timer1.start(1000);
+
+    Form1_Load();
+    Odai->setFocus();
+}
+
+template <class Widget, class... Args>
+Widget *Form1::place(std::string_view name, Args &&...args)
+{
+    const ui::Control &control = ui::control(name);
+    QWidget *parent = control.parent == ui::window.name ? this : findChild<QWidget *>(qName(control.parent));
+    auto *widget = new Widget(parent, std::forward<Args>(args)...);
+    widget->setObjectName(qName(control.name));
+    widget->setGeometry(control.pixels());
+    return widget;
+}
+
+QLineEdit *Form1::textBox(std::string_view name, bool bordered)
+{
+    auto *box = place<QLineEdit>(name);
+    // The layout sets no limit on the length; the toolkit's default would.
+    box->setMaxLength(INT_MAX);
+    box->setFrame(false);
+    if (bordered)
+        box->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(window-text); padding: 0px; }"));
+    return box;
+}
+
+platform::CaptionLabel *Form1::label(std::string_view name, Qt::Alignment alignment, const QFont &font,
+                                     const QColor &colour, const QString &caption)
+{
+    auto *label = place<platform::CaptionLabel>(name, alignment);
+    label->setFont(font);
+    QPalette textColour = label->palette();
+    textColour.setColor(QPalette::WindowText, colour);
+    label->setPalette(textColour);
+    label->setText(caption);
+    return label;
+}
+
+QPushButton *Form1::pushButton(std::string_view name, const QString &caption)
+{
+    auto *button = place<QPushButton>(name);
+    button->setText(caption);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
+
+void Form1::applyStackingAndTabOrder()
+{
+    std::vector<const ui::Control *> controls;
+    for (const ui::Control &control : ui::layout)
+        controls.push_back(&control);
+
+    std::ranges::sort(controls, [](const ui::Control *a, const ui::Control *b) { return a->z > b->z; });
+    for (const ui::Control *control : controls)
+        findChild<QWidget *>(qName(control->name))->raise();
+
+    std::erase_if(controls, [](const ui::Control *c) { return c->tabIndex == ui::noTabIndex; });
+    std::ranges::sort(controls, {}, &ui::Control::tabIndex);
+    for (std::size_t i = 1; i < controls.size(); ++i)
+        setTabOrder(findChild<QWidget *>(qName(controls[i - 1]->name)), findChild<QWidget *>(qName(controls[i]->name)));
+}
+
+nupo::Entries Form1::entries() const
+{
+    nupo::Entries entries{platform::text(*Odai), {}};
+    for (std::size_t i = 0; i < txt.size(); ++i)
+        entries.choices[i] = platform::text(*txt[i]);
+    return entries;
+}
+
+void Form1::Form1_Load()
+{
+    platform::setPanelVisible(*Kekka, false);
+}
+
+void Form1::imgJudge_Click()
+{
+    const nupo::Outcome outcome = nupo::decide(entries(), judge);
+    if (outcome.kind == nupo::OutcomeKind::Warning) {
+        platform::showWarning(*this, outcome.text);
+        return;
+    }
+    platform::setCaption(*lblKekka, outcome.text);
+    platform::setPanelVisible(*Kekka, true);
+}
+
+void Form1::comBack_Click()
+{
+    platform::setPanelVisible(*Kekka, false);
+}
+
+void Form1::mCom1_Click()
+{
+    const nupo::Text first = platform::text(*mTxt1);
+    const nupo::Text second = platform::text(*mTxt2);
+    if (const auto warning = nupo::handRaisingWarning(first, second)) {
+        platform::showWarning(*this, *warning);
+        return;
+    }
+    platform::setPanelVisible(*mKekka, true);
+    platform::setCaption(*mLbl1, first);
+    platform::setCaption(*mLbl2, second);
+}
+
+void Form1::Timer1_Timer()
+{
+    const bool showsFrame1 = platform::handle(platform::picture(*imgJudge)) == platform::handle(platform::picture(*nupo1));
+    platform::setPicture(*imgJudge, platform::picture(showsFrame1 ? *nupo2 : *nupo1));
+}
