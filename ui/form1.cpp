@@ -99,6 +99,7 @@ Form1::Form1(nupo::UniformSource &source)
     connect(imgJudge, &platform::ImageBox::clicked, this, &Form1::imgJudge_Click);
     connect(comBack, &QPushButton::clicked, this, &Form1::comBack_Click);
     connect(mCom1, &QPushButton::clicked, this, &Form1::mCom1_Click);
+    Timer1.setObjectName(QStringLiteral("Timer1"));
     connect(&Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     Timer1.start(1000);
 

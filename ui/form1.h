@@ -80,5 +80,5 @@ private:
 
     platform::ImageBox *nupo1;
     platform::ImageBox *nupo2;
-    QTimer Timer1;
+    QTimer Timer1{this};
 };
