@@ -1,0 +1,91 @@
+#include "judgement.h"
+#include "sequence_source.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using nupo::OutcomeKind;
+
+struct WarningCase {
+    const char *name;
+    nupo::Choices choices;
+    std::u16string warning;
+};
+
+class Warnings : public testing::TestWithParam<WarningCase> {};
+
+TEST_P(Warnings, RefuseBeforeAnyDraw)
+{
+    SequenceSource source;
+    nupo::Judge judge(source);
+    const nupo::Outcome outcome = nupo::decide({u"topic", GetParam().choices}, judge);
+
+    EXPECT_EQ(outcome, (nupo::Outcome{OutcomeKind::Warning, GetParam().warning}));
+    EXPECT_EQ(source.calls, "");
+    EXPECT_EQ(judge.choiceCount(), 0);
+}
+
+const std::u16string fromTheTop = u"選択肢は上から入れてね。";
+
+INSTANTIATE_TEST_SUITE_P(
+    MissingChoices, Warnings,
+    testing::Values(WarningCase{"AllEmpty", {}, fromTheTop},
+                    WarningCase{"FirstEmptyOthersFilled", {u"", u"b", u"c", u"d", u"e", u"f", u"g"}, fromTheTop},
+                    WarningCase{"SecondEmptyQuotesTheFirst", {u"A", u"", u"c"}, u"2個ないと、「A」に決まりだよ。"},
+                    WarningCase{"BlanksAreQuotedAsTheyAre", {u" \u3000 "}, u"2個ないと、「 \u3000 」に決まりだよ。"},
+                    WarningCase{"MarkupIsQuotedAsTyped", {u"<b>x</b>"}, u"2個ないと、「<b>x</b>」に決まりだよ。"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct VerdictCase {
+    const char *name;
+    nupo::Entries entries;
+    double u;
+    std::u16string verdict;
+};
+
+class Verdicts : public testing::TestWithParam<VerdictCase> {};
+
+TEST_P(Verdicts, JoinTopicAndDrawnChoiceWithNothingBetween)
+{
+    SequenceSource source({GetParam().u});
+    nupo::Judge judge(source);
+    EXPECT_EQ(nupo::decide(GetParam().entries, judge), (nupo::Outcome{OutcomeKind::Verdict, GetParam().verdict}));
+    EXPECT_EQ(source.calls, "SN");
+}
+
+const nupo::Choices seven = {u"一", u"二", u"三", u"四", u"五", u"六", u"七"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Draws, Verdicts,
+    testing::Values(VerdictCase{"FirstOfSeven", {u"昼ご飯", seven}, 0.0, u"昼ご飯は一に決まり！"},
+                    VerdictCase{"LastOfSeven", {u"昼ご飯", seven}, 0.999999, u"昼ご飯は七に決まり！"},
+                    VerdictCase{"FourthOfSeven", {u"昼ご飯", seven}, 3.5 / 7, u"昼ご飯は四に決まり！"},
+                    VerdictCase{"EmptyTopic", {u"", {u"a", u"b"}}, 0.7, u"はbに決まり！"},
+                    // Below a gap nothing is in play: the top of the range names the second box.
+                    VerdictCase{"GapHidesTheBoxesBelow", {u"t", {u"a", u"b", u"", u"d"}}, 0.999, u"tはbに決まり！"},
+                    VerdictCase{"TextPassesUnchanged",
+                                {u" \u3000<i>", {u"😀e\u0301", u"x"}},
+                                0.0,
+                                u" \u3000<i>は😀e\u0301に決まり！"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Verdict, LongChoiceIsUsedWhole)
+{
+    const std::u16string longChoice(100000, u'長');
+    SequenceSource source({0.0});
+    nupo::Judge judge(source);
+    const nupo::Outcome outcome = nupo::decide({u"t", {longChoice, u"b"}}, judge);
+    EXPECT_EQ(outcome.text, u"tは" + longChoice + u"に決まり！");
+}
+
+TEST(HandRaising, WarnsUnlessBothOptionsAreFilled)
+{
+    const std::u16string warning = u"決めたいことを入力してね。";
+    EXPECT_EQ(nupo::handRaisingWarning(u"", u""), warning);
+    EXPECT_EQ(nupo::handRaisingWarning(u"", u"b"), warning);
+    EXPECT_EQ(nupo::handRaisingWarning(u"a", u""), warning);
+    EXPECT_EQ(nupo::handRaisingWarning(u" ", u"\u3000"), std::nullopt);
+}
+
+} // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "uniform_source.h"
+
+#include <deque>
+#include <string>
+
+// Hands out given values and records the calls, so a test can see that the
+// generator was re-seeded before each draw, or never touched.
+class SequenceSource final : public nupo::UniformSource {
+public:
+    explicit SequenceSource(std::deque<double> values = {})
+        : values(std::move(values))
+    {
+    }
+
+    void reseedFromClock() override { calls += 'S'; }
+    double next() override
+    {
+        calls += 'N';
+        const double u = values.front();
+        values.pop_front();
+        return u;
+    }
+
+    std::deque<double> values;
+    std::string calls;
+};
