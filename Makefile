@@ -2,7 +2,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: all deps configure run test
+.PHONY: all deps configure run test assets
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -20,3 +20,8 @@ run: deps
 test: deps
 	@$(MAKE) --no-print-directory all
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Bakes the picture sources in assets/ again; commit what changes.
+assets: deps configure
+	cmake --build $(BUILD) --target bake -j $(JOBS)
+	$(BUILD)/bin/bake --all assets assets

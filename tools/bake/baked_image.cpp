@@ -1,0 +1,112 @@
+#include "baked_image.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <limits>
+
+namespace bake {
+
+QImage BakedImage::toImage(const QColor &ground) const
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, isTransparent(x, y) ? ground.rgb() : 0xFF000000 | palette[index(x, y)]);
+    return image;
+}
+
+// Weighted RGB distance ("redmean"): close to how far apart two colours look,
+// without leaving integer arithmetic, so every machine bakes the same bytes.
+int nearestIndex(const Palette &palette, QRgb colour)
+{
+    int best = 0;
+    long bestDistance = std::numeric_limits<long>::max();
+    for (int i = 0; i < int(palette.size()); ++i) {
+        const long meanRed = (qRed(colour) + qRed(palette[i])) / 2;
+        const long r = qRed(colour) - qRed(palette[i]);
+        const long g = qGreen(colour) - qGreen(palette[i]);
+        const long b = qBlue(colour) - qBlue(palette[i]);
+        const long distance = ((512 + meanRed) * r * r >> 8) + 4 * g * g + ((767 - meanRed) * b * b >> 8);
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+BakeResult bakeSvg(const QString &path, const Picture &picture)
+{
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return {{}, path + QStringLiteral(": not a readable SVG")};
+    if (renderer.defaultSize() != picture.size)
+        return {{},
+                QStringLiteral("%1: is %2 x %3, must be %4 x %5")
+                    .arg(path)
+                    .arg(renderer.defaultSize().width())
+                    .arg(renderer.defaultSize().height())
+                    .arg(picture.size.width())
+                    .arg(picture.size.height())};
+
+    // Every picture stands on a white ground.
+    QImage rendered(picture.size, QImage::Format_RGB32);
+    rendered.fill(Qt::white);
+    {
+        QPainter painter(&rendered);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        renderer.render(&painter, QRectF(QPointF(0, 0), picture.size));
+    }
+
+    BakedImage image{picture.size, picture.palette, {}, {}};
+    image.indices.reserve(std::size_t(picture.size.width() * picture.size.height()));
+    for (int y = 0; y < picture.size.height(); ++y)
+        for (int x = 0; x < picture.size.width(); ++x)
+            image.indices.push_back(std::uint8_t(nearestIndex(picture.palette, rendered.pixel(x, y))));
+    return {image, {}};
+}
+
+BakeResult bakeGrid(const QString &path, const Picture &picture)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, path + QStringLiteral(": cannot be read")};
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    const int width = picture.size.width();
+    const int height = picture.size.height();
+    // A last line break leaves one empty piece behind.
+    if (lines.size() != height + 1 || !lines.last().isEmpty())
+        return {{}, QStringLiteral("%1: must have %2 lines, each ending in a line break").arg(path).arg(height)};
+
+    BakedImage image{picture.size, picture.palette, {}, {}};
+    for (int y = 0; y < height; ++y) {
+        const QByteArray &line = lines[y];
+        if (line.size() != width)
+            return {{}, QStringLiteral("%1:%2: must have %3 characters").arg(path).arg(y + 1).arg(width)};
+        for (int x = 0; x < width; ++x) {
+            const char c = line[x];
+            if (c == transparentPixel) {
+                image.indices.push_back(0);
+                image.transparent.push_back(true);
+                continue;
+            }
+            const auto named = std::ranges::find(gridColours, c, &GridColour::letter);
+            if (named == std::end(gridColours))
+                return {{}, QStringLiteral("%1:%2:%3: '%4' names no colour").arg(path).arg(y + 1).arg(x + 1).arg(c)};
+            const auto entry = std::ranges::find(picture.palette, named->colour);
+            image.indices.push_back(std::uint8_t(entry - picture.palette.begin()));
+            image.transparent.push_back(false);
+        }
+    }
+    return {image, {}};
+}
+
+BakeResult bakeSource(const QString &path, const Picture &picture)
+{
+    return picture.source == Source::Svg ? bakeSvg(path, picture) : bakeGrid(path, picture);
+}
+
+} // namespace bake

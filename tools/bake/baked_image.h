@@ -1,0 +1,52 @@
+#pragma once
+
+#include "pictures.h"
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace bake {
+
+// A picture reduced to its palette: one index a pixel, rows from the top,
+// and for icons which pixels are transparent (those have index 0).
+struct BakedImage {
+    QSize size;
+    Palette palette;
+    std::vector<std::uint8_t> indices;
+    std::vector<bool> transparent;
+
+    std::uint8_t index(int x, int y) const { return indices[std::size_t(y * size.width() + x)]; }
+    bool isTransparent(int x, int y) const
+    {
+        return !transparent.empty() && transparent[std::size_t(y * size.width() + x)];
+    }
+    QImage toImage(const QColor &ground) const;
+};
+
+struct BakeResult {
+    BakedImage image;
+    QString error; // empty when the bake worked
+};
+
+// The palette entry nearest to a colour; the first of equals wins.
+int nearestIndex(const Palette &palette, QRgb colour);
+
+BakeResult bakeSvg(const QString &path, const Picture &picture);
+BakeResult bakeGrid(const QString &path, const Picture &picture);
+BakeResult bakeSource(const QString &path, const Picture &picture);
+
+// The one-character names of the icons' colours in a grid source.
+inline constexpr char transparentPixel = '.';
+struct GridColour {
+    char letter;
+    QRgb colour;
+};
+inline constexpr GridColour gridColours[] = {
+    {'#', 0x000000}, {'W', 0xFFFFFF}, {'e', 0xE8ECE8}, {'l', 0xFFCCFF}, {'P', 0xFF98FF}, {'s', 0xFF7C80},
+    {'g', 0xD8D8D8}, {'c', 0xD06868}, {'R', 0x980000}, {'M', 0x680000}, {'O', 0xFF6800}, {'Y', 0xFFFF68},
+};
+
+} // namespace bake

@@ -1,0 +1,139 @@
+// bake: turns the picture sources in assets/ into the 16-colour BMP and ICO
+// files that the program builds in. See README.md beside this file.
+
+#include "baked_image.h"
+#include "pictures.h"
+#include "writers.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+constexpr auto usage = "usage:\n"
+                       "  bake SOURCE OUT              bake one source (NAME.svg or NAME.txt) to OUT\n"
+                       "  bake --all ASSETS-DIR OUT-DIR  bake every source there is, and icon.ico\n"
+                       "  bake --preview SOURCE OUT.png [SCALE]\n"
+                       "                               the baked picture as PNG, SCALE times (3), unsmoothed\n"
+                       "The picture, and so its size and palette, is chosen by the source's name.\n";
+
+enum class Exit { Done = 0, Failed = 1, Usage = 2 };
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    err() << path << ": cannot be written\n";
+    return false;
+}
+
+QByteArray fileBytes(const bake::Picture &picture, const bake::BakedImage &image)
+{
+    return picture.source == bake::Source::Svg ? bake::bmpBytes(image) : bake::icoBytes(image);
+}
+
+const bake::Picture *pictureOf(const QString &source)
+{
+    const bake::Picture *picture = bake::findPicture(source);
+    if (!picture)
+        err() << source << ": no picture has this name\n";
+    return picture;
+}
+
+Exit bakeOne(const QString &source, const QString &out)
+{
+    const bake::Picture *picture = pictureOf(source);
+    if (!picture)
+        return Exit::Failed;
+    const bake::BakeResult baked = bake::bakeSource(source, *picture);
+    if (!baked.error.isEmpty()) {
+        err() << baked.error << '\n';
+        return Exit::Failed;
+    }
+    return write(out, fileBytes(*picture, baked.image)) ? Exit::Done : Exit::Failed;
+}
+
+// A picture whose source is not there yet is told and left out.
+Exit bakeAll(const QDir &assets, const QDir &out)
+{
+    Exit exit = Exit::Done;
+    for (const bake::Picture &picture : bake::pictures()) {
+        const QString source = assets.filePath(picture.sourceFile());
+        if (!QFile::exists(source)) {
+            err() << source << ": no source yet, left out\n";
+            continue;
+        }
+        const bake::BakeResult baked = bake::bakeSource(source, picture);
+        if (!baked.error.isEmpty()) {
+            err() << baked.error << '\n';
+            exit = Exit::Failed;
+            continue;
+        }
+        const QByteArray bytes = fileBytes(picture, baked.image);
+        bool written = write(out.filePath(picture.bakedFile()), bytes);
+        if (picture.name == bake::windowIconFrom)
+            written = write(out.filePath(QString::fromLatin1(bake::windowIcon.data(), bake::windowIcon.size())), bytes)
+                && written;
+        if (!written)
+            exit = Exit::Failed;
+    }
+    return exit;
+}
+
+// Transparent icon pixels show white, as in the window's framed square.
+Exit preview(const QString &source, const QString &out, int scale)
+{
+    const bake::Picture *picture = pictureOf(source);
+    if (!picture)
+        return Exit::Failed;
+    const bake::BakeResult baked = bake::bakeSource(source, *picture);
+    if (!baked.error.isEmpty()) {
+        err() << baked.error << '\n';
+        return Exit::Failed;
+    }
+    const QImage image = baked.image.toImage(Qt::white).scaled(picture->size * scale, Qt::IgnoreAspectRatio,
+                                                                Qt::FastTransformation);
+    if (!image.save(out, "PNG")) {
+        err() << out << ": cannot be written\n";
+        return Exit::Failed;
+    }
+    return Exit::Done;
+}
+
+Exit run(const QStringList &args)
+{
+    if (args.size() == 3 && args[0] == u"--all")
+        return bakeAll(QDir(args[1]), QDir(args[2]));
+    if ((args.size() == 3 || args.size() == 4) && args[0] == u"--preview") {
+        bool ok = true;
+        const int scale = args.size() == 4 ? args[3].toInt(&ok) : 3;
+        if (ok && scale >= 1 && scale <= 16)
+            return preview(args[1], args[2], scale);
+    }
+    if (args.size() == 2 && !args[0].startsWith(u'-'))
+        return bakeOne(args[0], args[1]);
+    err() << usage;
+    return Exit::Usage;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // A tool without a window: fonts still need a GUI application.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = QGuiApplication::arguments();
+    args.removeFirst();
+    return int(run(args));
+}
