@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 
 // Hands out given values and records the calls, so a test can see that the
 // generator was re-seeded before each draw, or never touched.
