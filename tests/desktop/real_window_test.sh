@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The real window under Xvfb with a window manager: its place, size and frame
+# hints, and real mouse clicks on the mascot and the return button.
+set -euo pipefail
+program=$1
+assets=$2
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; xwininfo -root -tree 2>&1 | grep -v "has no name" >&2; exit 1; }
+
+# Polls a command for up to 20 seconds.
+await() {
+    local what=$1; shift
+    for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+    fail "timed out waiting for $what; the program said: $(cat "$work/stderr" 2>/dev/null)"
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+await "Xvfb" test -s "$work/display"
+export DISPLAY=":$(cat "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+await "openbox" wm_ready
+export XDG_RUNTIME_DIR=$work
+"$program" 2>"$work/stderr" &
+pids+=($!)
+
+windows() { xdotool search --onlyvisible --name '^ヌポの判断$' 2>/dev/null; }
+await "the window" windows
+window=$(windows)
+
+geometry=$(xwininfo -id "$window")
+field() { awk -F: -v k="$1" '$1 ~ k { gsub(/ /, "", $2); print $2 }' <<<"$geometry"; }
+[[ "$(field 'Absolute upper-left X') $(field 'Absolute upper-left Y')" == "187 141" ]] || fail "client area not at 187,141: $geometry"
+[[ "$(field Width) $(field Height)" == "327 317" ]] || fail "client area not 327 x 317: $geometry"
+
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+grep -q 'minimum size: 327 by 317' <<<"$hints" || fail "no fixed minimum size: $hints"
+grep -q 'maximum size: 327 by 317' <<<"$hints" || fail "no fixed maximum size: $hints"
+read -r flags functions decorations _ < <(xprop -id "$window" -notype _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
+(( functions & 0x20 )) || fail "the frame offers no close: functions $functions"
+(( functions & 0x18 )) && fail "the frame offers minimise or maximise: functions $functions"
+(( decorations & 0x60 )) && fail "the frame draws minimise or maximise buttons: decorations $decorations"
+
+# One pixel of the screen against one pixel of a background.
+screen_pixel() { import -window root -crop "1x1+$((187 + $1))+$((141 + $2))" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'; }
+picture_pixel() { convert "$assets/$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'; }
+shows() { [[ "$(screen_pixel 162 140)" == "$(picture_pixel "$1" 162 140)" ]]; }
+click() { xdotool mousemove $((187 + $1)) $((141 + $2)) click 1; }
+mascot=(43 283)
+back=(276 293)
+
+await "the input screen" shows main.bmp
+click "${mascot[@]}"
+await "the warning box" test "$(windows | wc -l)" -eq 2
+# Enter presses the box's OK button; it is pressed again until the box has
+# taken the focus and closed.
+close_box() {
+    local box
+    box=$(windows | grep -vx "$window") || return 0
+    xdotool windowactivate --sync "$box" key Return
+    sleep 0.2
+    [[ "$(windows | wc -l)" -eq 1 ]]
+}
+await "the warning box to close" close_box
+shows main.bmp || fail "a warning changed the screen"
+
+# The focus is in the topic box from the start.
+xdotool type --delay 20 'lunch'
+xdotool key Tab
+xdotool type --delay 20 'curry'
+xdotool key Tab
+xdotool type --delay 20 'noodles'
+click "${mascot[@]}"
+await "the result screen" shows kekka.bmp
+[[ "$(windows | wc -l)" -eq 1 ]] || fail "a warning box opened with two choices"
+
+click "${back[@]}"
+await "the input screen again" shows main.bmp
+echo "real window: placed, fixed, close only; warning and verdict by mouse"
