@@ -1,0 +1,350 @@
+#include "baked_pictures_test.h"
+
+#include "layout.h"
+#include "pictures.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+QByteArray bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int le16(const QByteArray &data, int at)
+{
+    return quint8(data[at]) | quint8(data[at + 1]) << 8;
+}
+
+qint64 le32(const QByteArray &data, int at)
+{
+    return qint32(quint32(le16(data, at)) | quint32(le16(data, at + 2)) << 16);
+}
+
+Palette paletteAt(const QByteArray &data, int at)
+{
+    Palette palette{};
+    for (int i = 0; i < 16; ++i)
+        palette[i] = qRgb(quint8(data[at + 4 * i + 2]), quint8(data[at + 4 * i + 1]), quint8(data[at + 4 * i])) & 0xFFFFFF;
+    return palette;
+}
+
+// An icon's colour indices and mask bits, read from its bytes, rows from the top.
+struct IconBits {
+    QByteArray data;
+    static constexpr int pixels = 22 + 40 + 64;
+    static constexpr int mask = pixels + 32 * 16;
+
+    int index(int x, int y) const { return (quint8(data[pixels + (31 - y) * 16 + x / 2]) >> (x % 2 ? 0 : 4)) & 0xF; }
+    bool transparent(int x, int y) const { return quint8(data[mask + (31 - y) * 4 + x / 8]) & (0x80 >> (x % 8)); }
+};
+
+const PictureSpec &spec(const char *file)
+{
+    for (const PictureSpec &picture : pictureSpecs)
+        if (qstrcmp(picture.file, file) == 0)
+            return picture;
+    qFatal("no picture %s", file);
+}
+
+// The picture of each panel, by the panel's name.
+const char *pictureOf(std::string_view panel)
+{
+    if (panel == "Main")
+        return "main.bmp";
+    if (panel == "Kekka")
+        return "kekka.bmp";
+    if (panel == "Picture1")
+        return "picture1.bmp";
+    return "mkekka.bmp";
+}
+
+QString name(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+void BakedPicturesTest::initTestCase()
+{
+    QVERIFY(baked.isValid());
+    QProcess bake;
+    bake.start(QStringLiteral(BAKE_TOOL), {QStringLiteral("--all"), QStringLiteral(ASSETS_DIR), baked.path()});
+    QVERIFY(bake.waitForFinished(60000));
+    bakeLog = QString::fromLocal8Bit(bake.readAllStandardError());
+    QCOMPARE(bake.exitCode(), 0);
+}
+
+void BakedPicturesTest::fileFormat_data()
+{
+    QTest::addColumn<int>("picture");
+    for (int i = 0; i < int(pictureSpecs.size()); ++i)
+        QTest::newRow(pictureSpecs[i].file) << i;
+}
+
+void BakedPicturesTest::fileFormat()
+{
+    QFETCH(int, picture);
+    const PictureSpec &expected = pictureSpecs[picture];
+    const QByteArray data = bytes(resource(expected.file));
+    const int width = expected.size.width();
+    const int height = expected.size.height();
+    const int rowBytes = (width * 4 + 31) / 32 * 4;
+
+    int info = 0;
+    if (expected.format == Format::Bitmap) {
+        QVERIFY(data.size() >= 14 + 40 + 64);
+        QCOMPARE(data.left(2), QByteArray("BM"));
+        QCOMPARE(le32(data, 2), qint64(data.size()));
+        QCOMPARE(le32(data, 10), 14 + 40 + 64);
+        QCOMPARE(data.size(), 14 + 40 + 64 + rowBytes * height);
+        info = 14;
+        QCOMPARE(le32(data, info + 8), qint64(height)); // bottom-up rows
+    } else {
+        const int maskRowBytes = 4;
+        QCOMPARE(data.size(), 22 + 40 + 64 + (rowBytes + maskRowBytes) * height);
+        QCOMPARE(le16(data, 0), 0);
+        QCOMPARE(le16(data, 2), 1); // an icon
+        QCOMPARE(le16(data, 4), 1); // one image
+        QCOMPARE(quint8(data[6]), quint8(width));
+        QCOMPARE(quint8(data[7]), quint8(height));
+        QCOMPARE(quint8(data[8]), quint8(16));
+        QCOMPARE(le16(data, 12), 4);
+        QCOMPARE(le32(data, 14), qint64(data.size() - 22));
+        QCOMPARE(le32(data, 18), 22);
+        info = 22;
+        QCOMPARE(le32(data, info + 8), qint64(2 * height)); // colour data and mask
+    }
+    QCOMPARE(le32(data, info), 40);
+    QCOMPARE(le32(data, info + 4), qint64(width));
+    QCOMPARE(le16(data, info + 12), 1);
+    QCOMPARE(le16(data, info + 14), 4);
+    QCOMPARE(le32(data, info + 16), 0); // uncompressed
+    const qint64 coloursUsed = le32(data, info + 32);
+    QVERIFY(coloursUsed == 0 || coloursUsed == 16);
+    QCOMPARE(paletteAt(data, info + 40), expected.palette);
+
+    const QImage image = QImage::fromData(data);
+    QCOMPARE(image.size(), expected.size);
+
+    if (expected.format == Format::Icon) {
+        const IconBits icon{data};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (icon.transparent(x, y))
+                    QVERIFY2(icon.index(x, y) == 0, qPrintable(QStringLiteral("transparent (%1, %2)").arg(x).arg(y)));
+                QVERIFY2(icon.index(x, y) < 12, "entries 12 to 15 are unused");
+                // The toolkit reads the mask as we mean it.
+                QCOMPARE(qAlpha(image.pixel(x, y)) == 0, icon.transparent(x, y));
+            }
+    }
+}
+
+void BakedPicturesTest::windowIconIsFrame1ByteForByte()
+{
+    const QByteArray frame1 = bytes(resource("nupo1.ico"));
+    QVERIFY(!frame1.isEmpty());
+    QCOMPARE(bytes(resource("icon.ico")), frame1);
+}
+
+void BakedPicturesTest::committedFileIsWhatItsSourceBakesTo_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("source");
+    for (const PictureSpec &picture : pictureSpecs)
+        QTest::newRow(picture.file) << QString::fromLatin1(picture.file) << QString::fromLatin1(picture.source);
+}
+
+void BakedPicturesTest::committedFileIsWhatItsSourceBakesTo()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, source);
+    if (!QFile::exists(QStringLiteral(ASSETS_DIR "/") + source))
+        QSKIP(qPrintable(source + QStringLiteral(" is not drawn yet")));
+    const QByteArray fresh = bytes(baked.filePath(file));
+    QVERIFY2(!fresh.isEmpty(), qPrintable(bakeLog));
+    QVERIFY2(bytes(QStringLiteral(ASSETS_DIR "/") + file) == fresh,
+             qPrintable(file + QStringLiteral(" differs from what ") + source + QStringLiteral(" bakes to: run make assets")));
+}
+
+void BakedPicturesTest::controlLiesOnItsField_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QRgb>("colour");
+
+    constexpr QRgb white = 0xFFFFFF, pink = 0xFFCCCC, orange = 0xFF9900, board = 0x336600;
+    const auto row = [](std::string_view control, QRgb colour, QRect clip = {}) {
+        const ui::Control &c = ui::control(control);
+        const QRect rect = clip.isNull() ? c.pixels() : c.pixels() & clip;
+        QTest::newRow(c.name.data()) << QString::fromLatin1(pictureOf(c.parent)) << rect << colour;
+    };
+    row("Odai", white);
+    for (int i = 1; i <= 7; ++i)
+        row(ui::control("txt" + std::to_string(i)).name, white);
+    row("imgJudge", white);
+    row("lblKekka", pink);
+    row("comBack", orange);
+    row("mTxt1", board);
+    row("mTxt2", board);
+    row("mCom1", white);
+    row("mLbl1", board);
+    // Where the mascot stands (from x 221, y 147) the labels and slots may cross it.
+    const QRect leftOfMascot(0, 0, 221, 300);
+    const QRect aboveMascot(0, 0, 319, 147);
+    row("mLbl2", board, leftOfMascot);
+    for (int i = 0; i < 7; ++i)
+        row(ui::control("imgRed(" + std::to_string(i) + ")").name, board, i == 6 ? aboveMascot : QRect());
+    // imgWh(6) lies wholly where the mascot may be.
+    for (int i = 0; i < 6; ++i)
+        row(ui::control("imgWh(" + std::to_string(i) + ")").name, board, i == 5 ? leftOfMascot : QRect());
+}
+
+// A field misplaced by a pixel leaves a row or column of its edge under the
+// control, more than the stray pixels allowed here.
+void BakedPicturesTest::controlLiesOnItsField()
+{
+    QFETCH(QString, picture);
+    QFETCH(QRect, rect);
+    QFETCH(QRgb, colour);
+    const QImage image(QStringLiteral(":/assets/") + picture);
+    QVERIFY(QRect(QPoint(0, 0), image.size()).contains(rect));
+    const double onField = share(image, rect, colour);
+    QVERIFY2(onField >= 0.98, qPrintable(QStringLiteral("only %1 % of (%2, %3) to (%4, %5) is %6")
+                                             .arg(onField * 100, 0, 'f', 1)
+                                             .arg(rect.left())
+                                             .arg(rect.top())
+                                             .arg(rect.right())
+                                             .arg(rect.bottom())
+                                             .arg(colour, 6, 16, QLatin1Char('0'))));
+}
+
+void BakedPicturesTest::largestColoursTakeTheirShare_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QRgb>("colour");
+    QTest::addColumn<double>("percent");
+    const auto row = [](const char *picture, QRgb colour, double percent) {
+        QTest::addRow("%s %06X", picture, colour) << QString::fromLatin1(picture) << colour << percent;
+    };
+    row("main.bmp", 0xFFFFFF, 63.0);
+    row("main.bmp", 0xFF9833, 20.6);
+    row("main.bmp", 0xFE9699, 4.7);
+    row("main.bmp", 0xFF0066, 3.1);
+    row("main.bmp", 0x010000, 2.3);
+    row("kekka.bmp", 0xFFCCCC, 42.2);
+    row("kekka.bmp", 0xFFFFFF, 29.5);
+    row("kekka.bmp", 0xFF9900, 15.9);
+    row("kekka.bmp", 0xFF9999, 3.5);
+    row("kekka.bmp", 0x000000, 3.3);
+    row("picture1.bmp", 0xFFFFFF, 36.6);
+    row("picture1.bmp", 0x336600, 33.9);
+    row("picture1.bmp", 0xFF9996, 12.1);
+    row("picture1.bmp", 0x653403, 4.7);
+    row("picture1.bmp", 0x996600, 4.0);
+    row("mkekka.bmp", 0x336600, 53.6);
+    row("mkekka.bmp", 0xFFFFFF, 34.5);
+    row("mkekka.bmp", 0x996600, 4.7);
+    row("mkekka.bmp", 0xFF6633, 1.8);
+    row("mkekka.bmp", 0xFF9999, 1.5);
+}
+
+// Near means within 3 points, and within half the share for the small ones,
+// so that a colour left out or painted twice as wide shows.
+void BakedPicturesTest::largestColoursTakeTheirShare()
+{
+    QFETCH(QString, picture);
+    QFETCH(QRgb, colour);
+    QFETCH(double, percent);
+    const QImage image(QStringLiteral(":/assets/") + picture);
+    const double actual = 100 * share(image, image.rect(), colour);
+    const double tolerance = std::min(3.0, percent / 2);
+    QVERIFY2(std::abs(actual - percent) <= tolerance,
+             qPrintable(QStringLiteral("%1 % instead of %2 %").arg(actual, 0, 'f', 1).arg(percent)));
+}
+
+void BakedPicturesTest::flagsAreWhereTheFrameHoldsThem_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<QRect>("red");
+    QTest::addColumn<QRect>("white");
+    QTest::addColumn<QRect>("high");
+    QTest::addColumn<int>("pole");
+    QTest::newRow("frame 1, red high") << QStringLiteral("nupo1.ico") << QRect(QPoint(1, 2), QPoint(6, 6))
+                                       << QRect(QPoint(21, 14), QPoint(30, 23)) << QRect(QPoint(1, 2), QPoint(5, 6))
+                                       << 6;
+    QTest::newRow("frame 2, white high") << QStringLiteral("nupo2.ico") << QRect(QPoint(1, 14), QPoint(10, 23))
+                                         << QRect(QPoint(25, 2), QPoint(30, 6)) << QRect(QPoint(26, 2), QPoint(30, 6))
+                                         << 25;
+}
+
+// The colours that only the flags use lie inside the flags' places; the
+// raised flag's cloth fills its place exactly, beside a pole that starts at row 1.
+void BakedPicturesTest::flagsAreWhereTheFrameHoldsThem()
+{
+    QFETCH(QString, frame);
+    QFETCH(QRect, red);
+    QFETCH(QRect, white);
+    QFETCH(QRect, high);
+    QFETCH(int, pole);
+    const QImage image = QImage(QStringLiteral(":/assets/") + frame).convertToFormat(QImage::Format_ARGB32);
+    const auto opaque = [&](int x, int y) { return qAlpha(image.pixel(x, y)) == 255; };
+    const auto colour = [&](int x, int y) { return opaque(x, y) ? rgb(image.pixel(x, y)) : QRgb(0xFF000000); };
+
+    int darkRed = 0, redOutside = 0, shade = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const QPoint at(x, y);
+            if (colour(x, y) == 0x680000) {
+                QVERIFY2(red.contains(at), qPrintable(QStringLiteral("680000 at (%1, %2)").arg(x).arg(y)));
+                ++darkRed;
+            }
+            if (colour(x, y) == 0x980000 && !red.contains(at))
+                ++redOutside;
+            if (colour(x, y) == 0xD8D8D8) {
+                QVERIFY2(white.contains(at), qPrintable(QStringLiteral("D8D8D8 at (%1, %2)").arg(x).arg(y)));
+                ++shade;
+            }
+        }
+    QVERIFY(darkRed > 0);
+    QVERIFY(shade > 0);
+    QCOMPARE(redOutside, 1); // the mouth
+
+    for (int x = high.left(); x <= high.right(); ++x) {
+        QCOMPARE(colour(x, high.top()), QRgb(0x000000));
+        QCOMPARE(colour(x, high.bottom()), QRgb(0x000000));
+        QVERIFY(!opaque(x, high.top() - 1));
+        QVERIFY(!opaque(x, high.bottom() + 1));
+    }
+    const int outer = high.left() < pole ? high.left() : high.right();
+    for (int y = high.top(); y <= high.bottom(); ++y) {
+        QCOMPARE(colour(outer, y), QRgb(0x000000));
+        QVERIFY(!opaque(high.left() < pole ? outer - 1 : outer + 1, y));
+    }
+    QVERIFY(!opaque(pole, 0));
+    for (int y = 1; y <= high.bottom(); ++y)
+        QCOMPARE(colour(pole, y), QRgb(0x000000));
+}
+
+void BakedPicturesTest::frame2MovesHeadAndLegsButNotTheBody()
+{
+    const QImage frame1 = QImage(resource("nupo1.ico")).convertToFormat(QImage::Format_ARGB32);
+    const QImage frame2 = QImage(resource("nupo2.ico")).convertToFormat(QImage::Format_ARGB32);
+    // Head and collar above the shoulders, the legs below the body; the body between.
+    const QRect head(QPoint(8, 0), QPoint(22, 8));
+    const QRect body(QPoint(11, 15), QPoint(19, 22));
+    const QRect legs(QPoint(11, 23), QPoint(19, 31));
+    for (const QRect &moved : {head, legs})
+        for (int y = moved.top(); y <= moved.bottom(); ++y)
+            for (int x = moved.left(); x <= moved.right(); ++x)
+                QVERIFY2(frame2.pixel(x + 1, y) == frame1.pixel(x, y),
+                         qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+    for (int y = body.top(); y <= body.bottom(); ++y)
+        for (int x = body.left(); x <= body.right(); ++x)
+            QVERIFY2(frame2.pixel(x, y) == frame1.pixel(x, y), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+}

@@ -1,0 +1,95 @@
+#include "shown_pictures_test.h"
+
+#include "form1.h"
+#include "pictures.h"
+
+#include <QIcon>
+#include <QTest>
+#include <QTimer>
+
+void ShownPicturesTest::backgroundLiesUnscaledAtItsPanelsCorner_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("Main") << QStringLiteral("Main") << QStringLiteral("main.bmp");
+    QTest::newRow("Kekka") << QStringLiteral("Kekka") << QStringLiteral("kekka.bmp");
+    QTest::newRow("Picture1") << QStringLiteral("Picture1") << QStringLiteral("picture1.bmp");
+    QTest::newRow("mKekka") << QStringLiteral("mKekka") << QStringLiteral("mkekka.bmp");
+}
+
+// Every pixel of the panel that no child covers is the picture's pixel there.
+void ShownPicturesTest::backgroundLiesUnscaledAtItsPanelsCorner()
+{
+    QFETCH(QString, panel);
+    QFETCH(QString, picture);
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget *shown = form.findChild<QWidget *>(panel);
+    QVERIFY(shown);
+    const QImage screen = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = QImage(QStringLiteral(":/assets/") + picture).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!expected.isNull());
+    QCOMPARE(screen.size(), shown->size());
+
+    QList<QRect> covered;
+    for (const QWidget *child : shown->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        covered << child->geometry();
+    const QRect area = shown->rect() & expected.rect();
+    int compared = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (std::ranges::any_of(covered, [&](const QRect &r) { return r.contains(x, y); }))
+                continue;
+            ++compared;
+            if (screen.pixel(x, y) != expected.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("(%1, %2) is %3, the picture has %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(rgb(screen.pixel(x, y)), 6, 16, QLatin1Char('0'))
+                                     .arg(rgb(expected.pixel(x, y)), 6, 16, QLatin1Char('0'))));
+        }
+    QVERIFY(compared > area.width() * area.height() / 2);
+}
+
+void ShownPicturesTest::windowIconIsFrame1()
+{
+    Form1 form;
+    const QImage icon = form.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage frame1 = QImage(resource("nupo1.ico")).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QCOMPARE(icon, frame1);
+}
+
+void ShownPicturesTest::mascotShowsTheSquareThroughItsTransparentPixels_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("first tick") << 1 << QStringLiteral("nupo1.ico");
+    QTest::newRow("second tick") << 2 << QStringLiteral("nupo2.ico");
+}
+
+void ShownPicturesTest::mascotShowsTheSquareThroughItsTransparentPixels()
+{
+    QFETCH(int, ticks);
+    QFETCH(QString, frame);
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *timer = form.findChild<QTimer *>(QStringLiteral("Timer1"));
+    QVERIFY(timer);
+    for (int i = 0; i < ticks; ++i)
+        QMetaObject::invokeMethod(timer, "timeout");
+
+    QWidget *imgJudge = form.findChild<QWidget *>(QStringLiteral("imgJudge"));
+    QVERIFY(imgJudge);
+    const QImage shown = imgJudge->parentWidget()->grab(imgJudge->geometry()).toImage().convertToFormat(
+        QImage::Format_RGB32);
+    const QImage icon = QImage(QStringLiteral(":/assets/") + frame).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shown.size(), icon.size());
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) {
+            const QRgb expected = qAlpha(icon.pixel(x, y)) == 0 ? 0xFFFFFF : rgb(icon.pixel(x, y));
+            QVERIFY2(rgb(shown.pixel(x, y)) == expected, qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+        }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+// The pictures as the running window shows them.
+class ShownPicturesTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void backgroundLiesUnscaledAtItsPanelsCorner_data();
+    void backgroundLiesUnscaledAtItsPanelsCorner();
+    void windowIconIsFrame1();
+    void mascotShowsTheSquareThroughItsTransparentPixels_data();
+    void mascotShowsTheSquareThroughItsTransparentPixels();
+};
