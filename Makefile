@@ -2,7 +2,7 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: all deps configure run test assets
+.PHONY: all deps configure run test assets screenshots
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -25,3 +25,8 @@ test: deps
 assets: deps configure
 	cmake --build $(BUILD) --target bake -j $(JOBS)
 	$(BUILD)/bin/bake --all assets assets
+
+# Shoots the input and the result screen from the real window under Xvfb.
+screenshots: deps
+	@$(MAKE) --no-print-directory all
+	scripts/screenshots $(BUILD)/bin/nupo docs/screenshots
