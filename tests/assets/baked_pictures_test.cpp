@@ -164,8 +164,7 @@ void BakedPicturesTest::committedFileIsWhatItsSourceBakesTo()
 {
     QFETCH(QString, file);
     QFETCH(QString, source);
-    if (!QFile::exists(QStringLiteral(ASSETS_DIR "/") + source))
-        QSKIP(qPrintable(source + QStringLiteral(" is not drawn yet")));
+    QVERIFY2(QFile::exists(QStringLiteral(ASSETS_DIR "/") + source), qPrintable(source + QStringLiteral(" is missing")));
     const QByteArray fresh = bytes(baked.filePath(file));
     QVERIFY2(!fresh.isEmpty(), qPrintable(bakeLog));
     QVERIFY2(bytes(QStringLiteral(ASSETS_DIR "/") + file) == fresh,
