@@ -1,5 +1,6 @@
 #include "form1.h"
 
+#include "accessibility.h"
 #include "caption_label.h"
 #include "image_box.h"
 #include "layout.h"
@@ -35,6 +36,29 @@ QFont layoutFont(const QStringList &families, qreal points, QFont::Weight weight
     font.setWeight(weight);
     return font;
 }
+
+// What a screen reader calls the controls that no caption of their own names.
+struct SpokenName {
+    std::string_view control;
+    const char16_t *name;
+};
+constexpr SpokenName spokenNames[] = {
+    {"Main", u"入力画面"},
+    {"Kekka", u"結果画面"},
+    {"Picture1", u"挙手の入力画面"},
+    {"mKekka", u"挙手の結果画面"},
+    {"Odai", u"お題"},
+    {"txt1", u"選択肢1"},
+    {"txt2", u"選択肢2"},
+    {"txt3", u"選択肢3"},
+    {"txt4", u"選択肢4"},
+    {"txt5", u"選択肢5"},
+    {"txt6", u"選択肢6"},
+    {"txt7", u"選択肢7"},
+    {"imgJudge", u"ヌポに決めてもらう"},
+    {"mTxt1", u"挙手の案1"},
+    {"mTxt2", u"挙手の案2"},
+};
 
 } // namespace
 
@@ -75,6 +99,7 @@ Form1::Form1(nupo::UniformSource &source)
     const QFont verdictFont = layoutFont({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")}, 15.75,
                                          QFont::Bold);
     lblKekka = label("lblKekka", Qt::AlignHCenter, verdictFont, QColor(0x80, 0x00, 0x00), QString());
+    platform::announceWhenShown(*lblKekka);
     comBack = pushButton("comBack", QStringLiteral("もういちど"));
 
     mTxt1 = textBox("mTxt1", false);
@@ -95,6 +120,8 @@ Form1::Form1(nupo::UniformSource &source)
     }
 
     applyStackingAndTabOrder();
+    for (const SpokenName &spoken : spokenNames)
+        findChild<QWidget *>(qName(spoken.control))->setAccessibleName(QString::fromUtf16(spoken.name));
 
     connect(imgJudge, &platform::ImageBox::clicked, this, &Form1::imgJudge_Click);
     connect(comBack, &QPushButton::clicked, this, &Form1::comBack_Click);

@@ -2,6 +2,7 @@
 // files that the program builds in. See README.md beside this file.
 
 #include "baked_image.h"
+#include "icon_theme.h"
 #include "pictures.h"
 #include "writers.h"
 
@@ -17,6 +18,8 @@ constexpr auto usage = "usage:\n"
                        "  bake --all ASSETS-DIR OUT-DIR  bake every source there is, and icon.ico\n"
                        "  bake --preview SOURCE OUT.png [SCALE]\n"
                        "                               the baked picture as PNG, SCALE times (3), unsmoothed\n"
+                       "  bake --icon-theme SOURCE THEME-DIR NAME\n"
+                       "                               an icon as THEME-DIR/WxH/apps/NAME.png at 1, 2, 4 and 8 times\n"
                        "The picture, and so its size and palette, is chosen by the source's name.\n";
 
 enum class Exit { Done = 0, Failed = 1, Usage = 2 };
@@ -119,6 +122,8 @@ Exit run(const QStringList &args)
         if (ok && scale >= 1 && scale <= 16)
             return preview(args[1], args[2], scale);
     }
+    if (args.size() == 4 && args[0] == u"--icon-theme")
+        return bake::writeIconTheme(args[1], QDir(args[2]), args[3], err()) ? Exit::Done : Exit::Failed;
     if (args.size() == 2 && !args[0].startsWith(u'-'))
         return bakeOne(args[0], args[1]);
     err() << usage;

@@ -1,0 +1,42 @@
+#include "accessibility.h"
+
+#include "caption_label.h"
+#include "caption_label_accessible.h"
+#include "image_box.h"
+#include "image_box_accessible.h"
+
+#include <QAccessible>
+
+namespace platform {
+
+namespace {
+
+constexpr char announcedProperty[] = "platformAnnouncedWhenShown";
+
+QAccessibleInterface *accessibleInterface(const QString &, QObject *object)
+{
+    if (auto *box = qobject_cast<ImageBox *>(object))
+        return new ImageBoxAccessible(box);
+    if (auto *label = qobject_cast<CaptionLabel *>(object))
+        return new CaptionLabelAccessible(label);
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleInterfaces()
+{
+    QAccessible::installFactory(accessibleInterface);
+}
+
+void announceWhenShown(CaptionLabel &label)
+{
+    label.setProperty(announcedProperty, true);
+}
+
+bool isAnnouncedWhenShown(const CaptionLabel &label)
+{
+    return label.property(announcedProperty).toBool();
+}
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#include "caption_label_accessible.h"
+
+#include "accessibility.h"
+#include "caption_label.h"
+
+namespace platform {
+
+CaptionLabelAccessible::CaptionLabelAccessible(CaptionLabel *label)
+    : QAccessibleWidget(label, QAccessible::StaticText)
+{
+}
+
+QAccessible::Role CaptionLabelAccessible::role() const
+{
+    return isAnnouncedWhenShown(*static_cast<const CaptionLabel *>(widget())) ? QAccessible::Notification
+                                                                               : QAccessible::StaticText;
+}
+
+QString CaptionLabelAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+        return static_cast<const CaptionLabel *>(widget())->text();
+    return QAccessibleWidget::text(t);
+}
+
+} // namespace platform

@@ -1,0 +1,44 @@
+#include "image_box_accessible.h"
+
+#include "image_box.h"
+
+namespace platform {
+
+ImageBoxAccessible::ImageBoxAccessible(ImageBox *box)
+    : QAccessibleWidget(box)
+{
+}
+
+QAccessible::Role ImageBoxAccessible::role() const
+{
+    return isPressable() ? QAccessible::Button : QAccessible::Graphic;
+}
+
+QStringList ImageBoxAccessible::actionNames() const
+{
+    return isPressable() ? QStringList{pressAction()} : QStringList{};
+}
+
+// The click comes after the call returns, as a button's does: a handler that
+// opens a modal box would otherwise hold the screen reader's call until the
+// box is closed.
+void ImageBoxAccessible::doAction(const QString &actionName)
+{
+    if (actionName != pressAction() || !isPressable())
+        return;
+    auto *box = static_cast<ImageBox *>(widget());
+    QMetaObject::invokeMethod(box, [box] { emit box->clicked(); }, Qt::QueuedConnection);
+}
+
+// No key clicks an image box.
+QStringList ImageBoxAccessible::keyBindingsForAction(const QString &) const
+{
+    return {};
+}
+
+bool ImageBoxAccessible::isPressable() const
+{
+    return !widget()->accessibleName().isEmpty();
+}
+
+} // namespace platform
