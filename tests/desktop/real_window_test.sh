@@ -1,37 +1,22 @@
 #!/usr/bin/env bash
 # The real window under Xvfb with a window manager: its place, size and frame
 # hints, and real mouse clicks on the mascot and the return button.
+# Runs inside tests/support/desktop-session.
 set -euo pipefail
 program=$1
 assets=$2
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; xwininfo -root -tree 2>&1 | grep -v "has no name" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Polls a command for up to 20 seconds.
+# Polls a check for up to 20 seconds.
 await() {
     local what=$1; shift
     for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-    fail "timed out waiting for $what; the program said: $(cat "$work/stderr" 2>/dev/null)"
+    fail "timed out waiting for $what"
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-await "Xvfb" test -s "$work/display"
-export DISPLAY=":$(cat "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
-await "openbox" wm_ready
-export XDG_RUNTIME_DIR=$work
-"$program" 2>"$work/stderr" &
-pids+=($!)
+"$program" &
+program_pid=$!
+trap 'kill $program_pid 2>/dev/null || true' EXIT
 
 windows() { xdotool search --onlyvisible --name '^ヌポの判断$' 2>/dev/null; }
 await "the window" windows
