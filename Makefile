@@ -29,4 +29,4 @@ assets: deps configure
 # Shoots the input and the result screen from the real window under Xvfb.
 screenshots: deps
 	@$(MAKE) --no-print-directory all
-	scripts/screenshots $(BUILD)/bin/nupo docs/screenshots
+	scripts/desktop-session scripts/screenshots $(BUILD)/bin/nupo docs/screenshots

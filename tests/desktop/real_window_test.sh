@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real window under Xvfb with a window manager: its place, size and frame
 # hints, and real mouse clicks on the mascot and the return button.
-# Runs inside tests/support/desktop-session.
+# Runs inside scripts/desktop-session.
 set -euo pipefail
 program=$1
 assets=$2
