@@ -11,6 +11,9 @@ PicturePanel::PicturePanel(QWidget *parent, const Picture &picture)
     , background(picture)
 {
     setFocusPolicy(Qt::TabFocus);
+    // Every pixel is painted, so what lies under the panel is never drawn:
+    // the result panel spares the input boxes below it a repaint.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void PicturePanel::paintEvent(QPaintEvent *)
