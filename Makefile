@@ -1,8 +1,10 @@
 # `make` builds; `make run` and `make test` first install what is missing.
 BUILD := build
+# The same sources built with AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZED := build-asan
 JOBS := $(shell nproc)
 
-.PHONY: all deps configure run test assets screenshots
+.PHONY: all deps configure run test bench assets screenshots
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -17,9 +19,18 @@ run: deps
 	@$(MAKE) --no-print-directory all
 	@scripts/run-window $(BUILD)/bin/nupo
 
+# The whole suite runs in both trees; the plain tree's summary comes last.
 test: deps
 	@$(MAKE) --no-print-directory all
+	@test -f $(SANITIZED)/CMakeCache.txt || cmake -S . -B $(SANITIZED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUPO_SANITIZE=ON
+	cmake --build $(SANITIZED) -j $(JOBS)
+	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The program against the floor window; about twelve minutes. RUNS=N for more runs.
+bench: deps
+	@$(MAKE) --no-print-directory all
+	scripts/desktop-session dbus-run-session -- bench/run-bench $(BUILD)
 
 # Bakes the picture sources in assets/ again; commit what changes.
 assets: deps configure
