@@ -3,8 +3,10 @@ BUILD := build
 # The same sources built with AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZED := build-asan
 JOBS := $(shell nproc)
+# Where `make install` puts the program and its desktop files; DESTDIR works too.
+PREFIX := /usr/local
 
-.PHONY: all deps configure run test bench assets screenshots
+.PHONY: all deps configure run test bench assets screenshots install package
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -26,6 +28,15 @@ test: deps
 	cmake --build $(SANITIZED) -j $(JOBS)
 	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+install: deps
+	@$(MAKE) --no-print-directory all
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, written into $(BUILD).
+package: deps
+	@$(MAKE) --no-print-directory all
+	cmake --build $(BUILD) --target package
 
 # The program against the floor window; about twelve minutes. RUNS=N for more runs.
 bench: deps

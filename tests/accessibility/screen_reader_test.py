@@ -1,0 +1,203 @@
+"""The window as a screen reader's user works it: through AT-SPI alone, with
+no key and no mouse. Finds the controls by the names a screen reader speaks,
+types through the editable-text interface, presses the mascot through its
+action and reads the verdict and the warnings from the tree.
+
+Run in a desktop with an accessibility bus (see CMakeLists.txt):
+screen_reader_test.py PROGRAM
+"""
+
+import subprocess
+import sys
+import time
+import unittest
+import warnings
+
+import pyatspi
+from gi.repository import GLib
+
+TITLE = "ヌポの判断"
+WAIT_SECONDS = 30
+
+program = None
+
+
+def pump():
+    """Delivers the AT-SPI events that have arrived."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_for(what, probe):
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        pump()
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out after {WAIT_SECONDS} s waiting for {what}")
+        time.sleep(0.05)
+
+
+def fresh(accessible):
+    """The accessible as the program has it now, not as last read."""
+    accessible.clearCache()
+    return accessible
+
+
+def descendants(root):
+    for child in fresh(root):
+        if child is not None:
+            yield fresh(child)
+            yield from descendants(child)
+
+
+def find(root, role, name=None):
+    """The first accessible below root with the role, and the name if given."""
+    return next((a for a in descendants(root) if a.getRole() == role and name in (None, a.name)), None)
+
+
+def control(found, what):
+    if found is None:
+        raise AssertionError(f"no {what} in the accessibility tree")
+    return found
+
+
+def has_state(accessible, state):
+    return fresh(accessible).getState().contains(state)
+
+
+def action_names(accessible):
+    action = fresh(accessible).queryAction()
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def press(accessible):
+    fresh(accessible).queryAction().doAction(action_names(accessible).index("Press"))
+
+
+def text_of(box):
+    return fresh(box).queryText().getText(0, -1)
+
+
+def type_into(box, text):
+    editable = fresh(box).queryEditableText()
+    editable.deleteText(0, len(text_of(box)))
+    editable.insertText(0, text, len(text))
+
+
+class ScreenReaderTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # Debian's pyatspi calls libatspi functions that libatspi calls old.
+        warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
+        cls.announced = []
+        pyatspi.Registry.registerEventListener(cls.on_showing, "object:state-changed:showing")
+        cls.addClassCleanup(pyatspi.Registry.deregisterEventListener, cls.on_showing, "object:state-changed:showing")
+        cls.program = subprocess.Popen([program])
+        cls.addClassCleanup(cls.program.wait)
+        cls.addClassCleanup(cls.program.terminate)
+        desktop = pyatspi.Registry.getDesktop(0)
+        cls.app = wait_for(
+            "the program on the accessibility bus",
+            lambda: next((a for a in fresh(desktop) if a is not None and a.get_process_id() == cls.program.pid), None),
+        )
+        cls.window = wait_for("the window", lambda: next((w for w in fresh(cls.app) if w and w.name == TITLE), None))
+        cls.topic = control(find(cls.window, pyatspi.ROLE_TEXT, "お題"), "topic box")
+        cls.choices = [control(find(cls.window, pyatspi.ROLE_TEXT, f"選択肢{n}"), f"choice box {n}") for n in range(1, 8)]
+        cls.mascot = control(find(cls.window, pyatspi.ROLE_PUSH_BUTTON, "ヌポに決めてもらう"), "mascot button")
+        cls.result_panel = control(find(cls.window, pyatspi.ROLE_FILLER, "結果画面"), "result panel")
+        cls.back = control(find(cls.result_panel, pyatspi.ROLE_PUSH_BUTTON, "もういちど"), "return button")
+        cls.verdict = control(find(cls.result_panel, pyatspi.ROLE_NOTIFICATION), "verdict notification")
+        wait_for("the focus in the topic box", lambda: has_state(cls.topic, pyatspi.STATE_FOCUSED))
+
+    @classmethod
+    def on_showing(cls, event):
+        if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            cls.announced.append(event.source.name)
+
+    def setUp(self):
+        if has_state(self.result_panel, pyatspi.STATE_SHOWING):
+            press(self.back)
+            wait_for("the input panel", lambda: not has_state(self.result_panel, pyatspi.STATE_SHOWING))
+        pump()
+        self.announced.clear()
+
+    def enter(self, topic, choices):
+        type_into(self.topic, topic)
+        for box, text in zip(self.choices, choices + [""] * (7 - len(choices))):
+            type_into(box, text)
+
+    def warning_box(self):
+        return next((w for w in fresh(self.app) if w is not None and w.getRole() == pyatspi.ROLE_ALERT), None)
+
+    def test_every_control_speaks_a_name_and_the_mascot_is_a_button_without_focus(self):
+        everything = list(descendants(self.window))
+        nameless = [
+            a.getRoleName()
+            for a in everything
+            if not a.name and (has_state(a, pyatspi.STATE_FOCUSABLE) or action_names(a))
+        ]
+        self.assertEqual(nameless, [], "controls without a name")
+        buttons = sorted(a.name for a in everything if a.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+        self.assertEqual(buttons, sorted(["ヌポに決めてもらう", "もういちど", "どちらかに手をあげて"]))
+        self.assertEqual(action_names(self.mascot), ["Press"])
+        self.assertFalse(has_state(self.mascot, pyatspi.STATE_FOCUSABLE))
+
+    def test_warnings_are_read_from_the_warning_box_and_closed_with_its_button(self):
+        for choices, warning in [
+            ([], "選択肢は上から入れてね。"),
+            (["", "そば", "うどん"], "選択肢は上から入れてね。"),
+            (["カレー", "", "うどん"], "2個ないと、「カレー」に決まりだよ。"),
+            (["  "], "2個ないと、「  」に決まりだよ。"),
+        ]:
+            with self.subTest(choices=choices):
+                self.enter("お昼", choices)
+                press(self.mascot)
+                box = wait_for("the warning box", self.warning_box)
+                self.assertEqual(box.name, TITLE)
+                self.assertIsNotNone(find(box, pyatspi.ROLE_LABEL, warning), f"no label reads {warning}")
+                press(find(box, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+                wait_for("the warning box to close", lambda: self.warning_box() is None)
+                self.assertFalse(has_state(self.result_panel, pyatspi.STATE_SHOWING))
+                self.assertTrue(has_state(self.topic, pyatspi.STATE_FOCUSED))
+                self.assertEqual(self.announced, [])
+
+    def test_verdict_is_announced_and_the_return_button_keeps_the_entries(self):
+        choices = ["カレー", "そば", "", "うどん"]
+        self.enter("お昼", choices)
+        press(self.mascot)
+        wait_for("the result panel", lambda: has_state(self.result_panel, pyatspi.STATE_SHOWING))
+        verdict = fresh(self.verdict).name
+        self.assertIn(verdict, ["お昼はカレーに決まり！", "お昼はそばに決まり！"])
+        wait_for("the verdict to be announced", lambda: self.announced)
+        self.assertEqual(self.announced, [verdict])
+        self.assertTrue(has_state(self.topic, pyatspi.STATE_FOCUSED), "pressing the mascot moved the focus")
+
+        press(self.back)
+        wait_for("the input panel", lambda: not has_state(self.result_panel, pyatspi.STATE_SHOWING))
+        self.assertEqual(text_of(self.topic), "お昼")
+        self.assertEqual([text_of(box) for box in self.choices[:4]], choices)
+
+    def test_each_press_draws_afresh_and_is_announced(self):
+        self.enter("", ["カレー", "そば"])
+        seen = set()
+        for _ in range(40):
+            self.announced.clear()
+            press(self.mascot)
+            wait_for("the result panel", lambda: has_state(self.result_panel, pyatspi.STATE_SHOWING))
+            wait_for("the verdict to be announced", lambda: self.announced)
+            seen.add(self.announced[0])
+            press(self.back)
+            wait_for("the input panel", lambda: not has_state(self.result_panel, pyatspi.STATE_SHOWING))
+            if len(seen) == 2:
+                break
+        # Missing one of two choices in 40 fair draws happens once in 2^39.
+        self.assertEqual(seen, {"はカレーに決まり！", "はそばに決まり！"})
+
+
+if __name__ == "__main__":
+    program = sys.argv[1]
+    unittest.main(argv=sys.argv[:1], verbosity=2)

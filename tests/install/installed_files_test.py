@@ -1,0 +1,84 @@
+"""cmake --install into a scratch prefix, then the installed files checked
+as desktops read them: the validators that desktops and software centres
+use, the icon at every size against the window icon, and the entry, the
+metainfo and the program agreeing on names.
+
+installed_files_test.py CMAKE BUILD-DIR APP-ID WINDOW-ICON SCREENSHOTS-DIR
+"""
+
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+from PIL import Image
+
+import installed
+
+cmake = build = app_id = icon = screenshots = None
+
+
+class InstalledFilesTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory()
+        cls.prefix = Path(cls.scratch.name)
+        installed.run([cmake, "--install", build, "--prefix", cls.prefix])
+        cls.entry_path = cls.prefix / "share/applications" / f"{app_id}.desktop"
+        cls.metainfo_path = cls.prefix / "share/metainfo" / f"{app_id}.metainfo.xml"
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def test_the_prefix_holds_exactly_the_program_and_its_desktop_files(self):
+        self.assertEqual(installed.files_below(self.prefix), installed.expected_files(app_id))
+
+    def test_the_validators_pass(self):
+        for command in [
+            ["desktop-file-validate", self.entry_path],
+            ["appstreamcli", "validate", "--no-net", self.metainfo_path],
+            ["appstreamcli", "validate-tree", "--no-net", self.prefix],
+        ]:
+            with self.subTest(command=command[:2]):
+                installed.run(command)
+
+    def test_every_icon_size_is_the_window_icon_scaled_by_whole_pixels(self):
+        window_icon = installed.window_icon(icon)
+        self.assertEqual(window_icon.size, (32, 32))
+        for size in installed.ICON_SIZES:
+            with self.subTest(size=size):
+                path = self.prefix / f"share/icons/hicolor/{size}x{size}/apps/{app_id}.png"
+                with Image.open(path) as png:
+                    self.assertEqual(png.format, "PNG")
+                    self.assertEqual(png.size, (size, size))
+                    self.assertEqual(installed.rgba(png), installed.rgba(window_icon.resize((size, size), Image.NEAREST)))
+
+    def test_the_entry_launches_the_installed_program_with_its_icon(self):
+        entry = installed.desktop_entry(self.entry_path)
+        self.assertEqual(entry["Name"], "ヌポの判断")
+        self.assertIn("Utility", entry["Categories"].split(";"))
+        self.assertEqual(entry["Icon"], app_id)
+        self.assertTrue((self.prefix / "bin" / entry["Exec"]).is_file())
+        self.assertEqual(entry["TryExec"], entry["Exec"])
+
+    def test_the_metainfo_names_the_entry_the_release_and_the_screenshots(self):
+        root = installed.metainfo(self.metainfo_path)
+        self.assertEqual(root.findtext("id"), app_id)
+        self.assertEqual(root.findtext("launchable[@type='desktop-id']"), self.entry_path.name)
+        self.assertEqual(root.findtext("provides/binary"), "nupo")
+        names = {n.get(installed.XML_LANG): n.text for n in root.findall("name")}
+        self.assertEqual(names, {None: "ヌポの判断", "en": "Nupo's Judgement"})
+        self.assertEqual({s.get(installed.XML_LANG) for s in root.findall("summary")}, {None, "en"})
+        self.assertEqual([r.get("version") for r in root.findall("releases/release")], [installed.SHOWN_VERSION])
+        self.assertIsNotNone(root.find("content_rating[@type='oars-1.1']"))
+        # Each screenshot is one of the project's own, by its file name.
+        images = [Path(i.text).name for i in root.findall("screenshots/screenshot/image")]
+        self.assertEqual(images, ["input.png", "result.png"])
+        for name in images:
+            self.assertTrue((Path(screenshots) / name).is_file(), name)
+
+
+if __name__ == "__main__":
+    cmake, build, app_id, icon, screenshots = sys.argv[1:6]
+    unittest.main(argv=sys.argv[:1], verbosity=2)
