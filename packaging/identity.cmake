@@ -21,6 +21,8 @@ endfunction()
 nupo_zero_padded(minor "${PROJECT_VERSION_MINOR}" 2)
 nupo_zero_padded(tweak "${PROJECT_VERSION_TWEAK}" 4)
 set(NUPO_DISPLAY_VERSION "${PROJECT_VERSION_MAJOR}.${minor}.${tweak}")
+unset(minor)
+unset(tweak)
 set(NUPO_RELEASE_DATE "2026-12-22")
 
 # The project has no web home yet: the application id is its own, while the
