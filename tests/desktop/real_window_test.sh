@@ -5,20 +5,14 @@
 set -euo pipefail
 program=$1
 assets=$2
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Polls a check for up to 20 seconds.
-await() {
-    local what=$1; shift
-    for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-    fail "timed out waiting for $what"
-}
+source "$(dirname "$0")/../../scripts/await.sh"
 
 "$program" &
 program_pid=$!
 trap 'kill $program_pid 2>/dev/null || true' EXIT
 
 windows() { xdotool search --onlyvisible --name '^ヌポの判断$' 2>/dev/null; }
+window_count() { [[ "$(windows | wc -l)" -eq $1 ]]; }
 await "the window" windows
 window=$(windows)
 
@@ -45,7 +39,7 @@ back=(276 293)
 
 await "the input screen" shows main.bmp
 click "${mascot[@]}"
-await "the warning box" test "$(windows | wc -l)" -eq 2
+await "the warning box" window_count 2
 # Enter presses the box's OK button; it is pressed again until the box has
 # taken the focus and closed.
 close_box() {
@@ -53,7 +47,7 @@ close_box() {
     box=$(windows | grep -vx "$window") || return 0
     xdotool windowactivate --sync "$box" key Return
     sleep 0.2
-    [[ "$(windows | wc -l)" -eq 1 ]]
+    window_count 1
 }
 await "the warning box to close" close_box
 shows main.bmp || fail "a warning changed the screen"
@@ -66,7 +60,7 @@ xdotool key Tab
 xdotool type --delay 20 'noodles'
 click "${mascot[@]}"
 await "the result screen" shows kekka.bmp
-[[ "$(windows | wc -l)" -eq 1 ]] || fail "a warning box opened with two choices"
+window_count 1 || fail "a warning box opened with two choices"
 
 click "${back[@]}"
 await "the input screen again" shows main.bmp
