@@ -5,7 +5,7 @@
 #include "image_box.h"
 #include "image_box_accessible.h"
 
-#include <QAccessible>
+#include <QAccessibleWidget>
 
 namespace platform {
 
@@ -15,6 +15,11 @@ constexpr char announcedProperty[] = "platformAnnouncedWhenShown";
 
 QAccessibleInterface *accessibleInterface(const QString &, QObject *object)
 {
+    // A plain widget made a window is otherwise offered as a filler, which
+    // screen readers do not present as a window.
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && widget->isWindow() && widget->metaObject()->superClass() == &QWidget::staticMetaObject)
+        return new QAccessibleWidget(widget, QAccessible::Window);
     if (auto *box = qobject_cast<ImageBox *>(object))
         return new ImageBoxAccessible(box);
     if (auto *label = qobject_cast<CaptionLabel *>(object))

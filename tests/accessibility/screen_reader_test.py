@@ -134,6 +134,7 @@ class ScreenReaderTest(unittest.TestCase):
         return next((w for w in fresh(self.app) if w is not None and w.getRole() == pyatspi.ROLE_ALERT), None)
 
     def test_every_control_speaks_a_name_and_the_mascot_is_a_button_without_focus(self):
+        self.assertEqual(self.window.getRole(), pyatspi.ROLE_FRAME, "the window is presented as a window")
         everything = list(descendants(self.window))
         nameless = [
             a.getRoleName()
