@@ -41,7 +41,7 @@ package: deps
 # The program against the floor window; about fifteen minutes. RUNS=N for more runs.
 bench: deps
 	@$(MAKE) --no-print-directory all
-	scripts/desktop-session dbus-run-session -- bench/run-bench $(BUILD)
+	scripts/desktop-session bench/run-bench $(BUILD)
 
 # Bakes the picture sources in assets/ again; commit what changes.
 assets: deps configure

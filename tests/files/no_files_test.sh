@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program writes no file and reads none of the project's: strace follows
 # it and its threads through a session of start-up, a warning, a judgement
-# and the close. Runs inside scripts/desktop-session and dbus-run-session. Usage:
+# and the close. Runs inside scripts/desktop-session. Usage:
 # no_files_test.sh PROGRAM ASSETS TREE... where each TREE (the source and the
 # build tree) is the project's.
 set -euo pipefail

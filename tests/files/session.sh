@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # One session of the real window: start-up, a warning, a judgement by real
-# clicks, and the close from the frame. Runs inside scripts/desktop-session
-# and dbus-run-session, since without a session bus the bus library starts
-# one of its own, which outlives the program and writes down its address.
+# clicks, and the close from the frame. Runs inside scripts/desktop-session,
+# which gives it a session bus.
 # Usage: session.sh ASSETS COMMAND... where COMMAND starts the program in the
 # caller's folder and environment. Fails unless the program ends by itself
 # with status 0 when its window is closed.
@@ -17,14 +16,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Polls a check for up to 20 seconds.
-await() {
-    local what=$1; shift
-    for _ in $(seq 200); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-    fail "timed out waiting for $what"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/await.sh"
 
 "$@" 2>"$work/stderr" &
 program=$!
