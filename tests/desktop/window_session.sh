@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# The real window under Xvfb with a window manager: its place, size and frame
-# hints, and real mouse clicks on the mascot and the return button.
+# One session of the real window under a window manager, as a user has it:
+# its place, size and frame hints; a warning, a verdict and the return by real
+# mouse clicks and typing; the close from the frame, after which the program
+# must end by itself with status 0 (a sanitized build fails it on a leak).
 # Runs inside scripts/desktop-session.
+# Usage: window_session.sh ASSETS COMMAND..., COMMAND starting the program.
 set -euo pipefail
-program=$1
-assets=$2
-source "$(dirname "$0")/../../scripts/await.sh"
+assets=$1
+shift
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/await.sh"
+stderr=$(mktemp)
 
-"$program" &
-program_pid=$!
-trap 'kill $program_pid 2>/dev/null || true' EXIT
+"$@" 2>"$stderr" &
+program=$!
+trap 'kill $program 2>/dev/null || true; rm -f "$stderr"' EXIT
 
 windows() { xdotool search --onlyvisible --name '^ヌポの判断$' 2>/dev/null; }
 window_count() { [[ "$(windows | wc -l)" -eq $1 ]]; }
@@ -29,7 +33,8 @@ read -r flags functions decorations _ < <(xprop -id "$window" -notype _MOTIF_WM_
 (( functions & 0x18 )) && fail "the frame offers minimise or maximise: functions $functions"
 (( decorations & 0x60 )) && fail "the frame draws minimise or maximise buttons: decorations $decorations"
 
-# One pixel of the screen against one pixel of a background.
+# One pixel of the screen against one pixel of a background, where the two
+# screens differ and no control lies.
 screen_pixel() { import -window root -crop "1x1+$((187 + $1))+$((141 + $2))" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'; }
 picture_pixel() { convert "$assets/$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'; }
 shows() { [[ "$(screen_pixel 162 140)" == "$(picture_pixel "$1" 162 140)" ]]; }
@@ -64,4 +69,12 @@ window_count 1 || fail "a warning box opened with two choices"
 
 click "${back[@]}"
 await "the input screen again" shows main.bmp
-echo "real window: placed, fixed, close only; warning and verdict by mouse"
+
+# Closed from the frame: the window manager asks the program to close.
+xdotool windowactivate --sync "$window" key alt+F4
+ended() { ! kill -0 "$program" 2>/dev/null; }
+await "the program to end when its window was closed" ended
+status=0
+wait "$program" || status=$?
+[[ $status -eq 0 ]] || { cat "$stderr" >&2; fail "the program ended with status $status"; }
+echo "real window: placed, fixed, close only; a warning, a verdict and the return by mouse; ended with status 0"
