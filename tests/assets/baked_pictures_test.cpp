@@ -43,9 +43,9 @@ struct IconBits {
     bool transparent(int x, int y) const { return quint8(data[mask + (31 - y) * 4 + x / 8]) & (0x80 >> (x % 8)); }
 };
 
-const PictureSpec &spec(const char *file)
+const ExpectedPicture &expectedPicture(const char *file)
 {
-    for (const PictureSpec &picture : pictureSpecs)
+    for (const ExpectedPicture &picture : expectedPictures)
         if (qstrcmp(picture.file, file) == 0)
             return picture;
     qFatal("no picture %s", file);
@@ -83,14 +83,14 @@ void BakedPicturesTest::initTestCase()
 void BakedPicturesTest::fileFormat_data()
 {
     QTest::addColumn<int>("picture");
-    for (int i = 0; i < int(pictureSpecs.size()); ++i)
-        QTest::newRow(pictureSpecs[i].file) << i;
+    for (int i = 0; i < int(expectedPictures.size()); ++i)
+        QTest::newRow(expectedPictures[i].file) << i;
 }
 
 void BakedPicturesTest::fileFormat()
 {
     QFETCH(int, picture);
-    const PictureSpec &expected = pictureSpecs[picture];
+    const ExpectedPicture &expected = expectedPictures[picture];
     const QByteArray data = bytes(resource(expected.file));
     const int width = expected.size.width();
     const int height = expected.size.height();
@@ -156,7 +156,7 @@ void BakedPicturesTest::committedFileIsWhatItsSourceBakesTo_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("source");
-    for (const PictureSpec &picture : pictureSpecs)
+    for (const ExpectedPicture &picture : expectedPictures)
         QTest::newRow(picture.file) << QString::fromLatin1(picture.file) << QString::fromLatin1(picture.source);
 }
 

@@ -14,7 +14,7 @@ using Palette = std::array<QRgb, 16>;
 
 enum class Format { Bitmap, Icon };
 
-struct PictureSpec {
+struct ExpectedPicture {
     const char *file;
     const char *source;
     Format format;
@@ -23,26 +23,26 @@ struct PictureSpec {
 };
 
 // clang-format off
-inline const std::array<PictureSpec, 7> pictureSpecs = {
-    PictureSpec{"main.bmp", "main.svg", Format::Bitmap, {325, 314}, {
+inline const std::array<ExpectedPicture, 7> expectedPictures = {
+    ExpectedPicture{"main.bmp", "main.svg", Format::Bitmap, {325, 314}, {
         0x010000, 0x271B19, 0x59443C, 0xFF0066, 0xD73333, 0x8A6055, 0xFF4A49, 0xFF3F8C,
         0xEF664D, 0x9F8787, 0xFF9833, 0xFE9699, 0xFFB470, 0xE4C0C6, 0xFADFDB, 0xFFFFFF}},
-    PictureSpec{"kekka.bmp", "kekka.svg", Format::Bitmap, {325, 314}, {
+    ExpectedPicture{"kekka.bmp", "kekka.svg", Format::Bitmap, {325, 314}, {
         0x000000, 0x1A1211, 0x8B0000, 0x373332, 0xCC0200, 0x814F2E, 0x655E5E, 0xA96F55,
         0x8C8484, 0xC39695, 0xFF9900, 0xFF9999, 0xC0BABA, 0xFFB445, 0xFFCCCC, 0xFFFFFF}},
-    PictureSpec{"picture1.bmp", "picture1.svg", Format::Bitmap, {315, 309}, {
+    ExpectedPicture{"picture1.bmp", "picture1.svg", Format::Bitmap, {315, 309}, {
         0x0C0A06, 0x352D24, 0x653403, 0x734200, 0x336600, 0x7C5553, 0x996600, 0x688947,
         0xFF6834, 0xCC7C72, 0x939D85, 0xB0BDA4, 0xFF9996, 0xFFB2A1, 0xE5D9C7, 0xFFFFFF}},
-    PictureSpec{"mkekka.bmp", "mkekka.svg", Format::Bitmap, {319, 300}, {
+    ExpectedPicture{"mkekka.bmp", "mkekka.svg", Format::Bitmap, {319, 300}, {
         0x080A04, 0x2D3C12, 0x693B07, 0x336600, 0x58712D, 0x996600, 0x6B8C46, 0xC9775A,
         0xFF6633, 0xADA381, 0xFF9060, 0xFF9999, 0xC0CBB2, 0xFFB69D, 0xF3E5DB, 0xFFFFFF}},
-    PictureSpec{"nupo1.ico", "nupo1.txt", Format::Icon, {32, 32}, {
+    ExpectedPicture{"nupo1.ico", "nupo1.txt", Format::Icon, {32, 32}, {
         0x000000, 0xE8ECE8, 0xFFFFFF, 0xFFCCFF, 0xFF98FF, 0xFF7C80, 0xD8D8D8, 0xD06868,
         0x980000, 0x680000, 0xFF6800, 0xFFFF68, 0x000000, 0x000000, 0x000000, 0x000000}},
-    PictureSpec{"nupo2.ico", "nupo2.txt", Format::Icon, {32, 32}, {
+    ExpectedPicture{"nupo2.ico", "nupo2.txt", Format::Icon, {32, 32}, {
         0x000000, 0xE8ECE8, 0xFFFFFF, 0xFFCCFF, 0xFF98FF, 0xFF7C80, 0x680000, 0x980000,
         0xD06868, 0xFF6800, 0xD8D8D8, 0xFFFF68, 0x000000, 0x000000, 0x000000, 0x000000}},
-    PictureSpec{"icon.ico", "nupo1.txt", Format::Icon, {32, 32}, {
+    ExpectedPicture{"icon.ico", "nupo1.txt", Format::Icon, {32, 32}, {
         0x000000, 0xE8ECE8, 0xFFFFFF, 0xFFCCFF, 0xFF98FF, 0xFF7C80, 0xD8D8D8, 0xD06868,
         0x980000, 0x680000, 0xFF6800, 0xFFFF68, 0x000000, 0x000000, 0x000000, 0x000000}},
 };

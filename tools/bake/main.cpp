@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <optional>
+
 namespace {
 
 constexpr auto usage = "usage:\n"
@@ -52,17 +54,24 @@ const bake::Picture *pictureOf(const QString &source)
     return picture;
 }
 
+// The baked picture, or nothing once what went wrong is told.
+std::optional<bake::BakedImage> baked(const QString &source, const bake::Picture &picture)
+{
+    bake::BakeResult result = bake::bakeSource(source, picture);
+    if (!result.error.isEmpty()) {
+        err() << result.error << '\n';
+        return std::nullopt;
+    }
+    return std::move(result.image);
+}
+
 Exit bakeOne(const QString &source, const QString &out)
 {
     const bake::Picture *picture = pictureOf(source);
     if (!picture)
         return Exit::Failed;
-    const bake::BakeResult baked = bake::bakeSource(source, *picture);
-    if (!baked.error.isEmpty()) {
-        err() << baked.error << '\n';
-        return Exit::Failed;
-    }
-    return write(out, fileBytes(*picture, baked.image)) ? Exit::Done : Exit::Failed;
+    const auto image = baked(source, *picture);
+    return image && write(out, fileBytes(*picture, *image)) ? Exit::Done : Exit::Failed;
 }
 
 // A picture whose source is not there yet is told and left out.
@@ -75,13 +84,12 @@ Exit bakeAll(const QDir &assets, const QDir &out)
             err() << source << ": no source yet, left out\n";
             continue;
         }
-        const bake::BakeResult baked = bake::bakeSource(source, picture);
-        if (!baked.error.isEmpty()) {
-            err() << baked.error << '\n';
+        const auto image = baked(source, picture);
+        if (!image) {
             exit = Exit::Failed;
             continue;
         }
-        const QByteArray bytes = fileBytes(picture, baked.image);
+        const QByteArray bytes = fileBytes(picture, *image);
         bool written = write(out.filePath(picture.bakedFile()), bytes);
         if (picture.name == bake::windowIconFrom)
             written = write(out.filePath(QString::fromLatin1(bake::windowIcon.data(), bake::windowIcon.size())), bytes)
@@ -98,14 +106,12 @@ Exit preview(const QString &source, const QString &out, int scale)
     const bake::Picture *picture = pictureOf(source);
     if (!picture)
         return Exit::Failed;
-    const bake::BakeResult baked = bake::bakeSource(source, *picture);
-    if (!baked.error.isEmpty()) {
-        err() << baked.error << '\n';
+    const auto image = baked(source, *picture);
+    if (!image)
         return Exit::Failed;
-    }
-    const QImage image = baked.image.toImage(Qt::white).scaled(picture->size * scale, Qt::IgnoreAspectRatio,
-                                                                Qt::FastTransformation);
-    if (!image.save(out, "PNG")) {
+    const QImage shown =
+        image->toImage(Qt::white).scaled(picture->size * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (!shown.save(out, "PNG")) {
         err() << out << ": cannot be written\n";
         return Exit::Failed;
     }
