@@ -6,7 +6,7 @@
 
 #include "form1.h"
 #include "image_box.h"
-#include "seeded_source.h"
+#include "clock_seeded_generator.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -141,7 +141,7 @@ private:
 
     std::uint64_t seed = 0;
     std::mt19937_64 random;
-    std::unique_ptr<SeededSource> source;
+    std::unique_ptr<platform::ClockSeededGenerator> source;
     std::unique_ptr<Form1> form;
     Model model;
     Reach reach;
@@ -164,7 +164,9 @@ void RandomInputTest::initTestCase()
 
 void RandomInputTest::randomInputKeepsTheRules()
 {
-    source = std::make_unique<SeededSource>(seed);
+    // The program's own generator, on a clock that counts up from the seed,
+    // so that a seed replays the same verdicts.
+    source = std::make_unique<platform::ClockSeededGenerator>([now = seed]() mutable { return now++; });
     form = std::make_unique<Form1>(*source);
     auto *timer = control<QTimer>(QStringLiteral("Timer1"));
     // Counts every tick, the timer's own as well as those the run delivers.
