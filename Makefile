@@ -15,7 +15,7 @@ configure:
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 deps:
-	scripts/install-deps
+	scripts/install-deps build test bench
 
 run: deps
 	@$(MAKE) --no-print-directory all
