@@ -5,25 +5,29 @@
 #include <QEvent>
 #include <QWidget>
 
-PaintWatch::PaintWatch(QWidget &widget)
+#include <algorithm>
+
+PaintWatch::PaintWatch(std::initializer_list<QWidget *> watched)
+    : widgets(watched.begin(), watched.end())
 {
-    widget.installEventFilter(this);
+    for (QObject *widget : widgets)
+        widget->installEventFilter(this);
 }
 
 bool PaintWatch::runUntilPainted(const std::function<void()> &action)
 {
-    painted = false;
+    unpainted = widgets;
     action();
     const QDeadlineTimer deadline(5000);
-    // The paint and its flush to the screen happen in one pass of the loop.
-    while (!painted && !deadline.hasExpired())
+    // The paints and their flush to the screen happen in one pass of the loop.
+    while (!unpainted.empty() && !deadline.hasExpired())
         QCoreApplication::processEvents();
-    return painted;
+    return unpainted.empty();
 }
 
-bool PaintWatch::eventFilter(QObject *, QEvent *event)
+bool PaintWatch::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Paint)
-        painted = true;
+        std::erase(unpainted, watched);
     return false;
 }

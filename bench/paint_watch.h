@@ -3,22 +3,26 @@
 #include <QObject>
 
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 class QWidget;
 
-// Tells when a widget has been painted, by watching its events from outside,
-// so that the window under measurement needs no hook of its own.
+// Tells when widgets have been painted, by watching their events from
+// outside, so that the window under measurement needs no hook of its own.
 class PaintWatch final : public QObject {
 public:
-    explicit PaintWatch(QWidget &widget);
+    explicit PaintWatch(std::initializer_list<QWidget *> widgets);
 
-    // Runs the action, then the event loop until the widget has been painted
-    // and the paint flushed; false when that takes more than five seconds.
+    // Runs the action, then the event loop until every widget has been
+    // painted and the paint flushed; false when that takes more than five
+    // seconds.
     bool runUntilPainted(const std::function<void()> &action);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool painted = false;
+    std::vector<QObject *> unpainted;
+    std::vector<QObject *> widgets;
 };

@@ -1,5 +1,7 @@
 // Time from a click on the mascot to the verdict on screen, measured inside
-// the process, against the floor window putting the same verdict on its label.
+// the process, against the floor window putting the same verdict on its label;
+// and from a click on the return button until every box of the input screen
+// is on screen again.
 
 #include "floor_window.h"
 #include "form1.h"
@@ -55,19 +57,34 @@ void time(benchmark::State &state, Clock::time_point start, bool painted)
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
 }
 
-void programVerdict(benchmark::State &state, const std::array<QString, 7> &choices)
+QLineEdit *box(Form1 &window, const QString &name)
 {
-    Form1 window;
+    return window.findChild<QLineEdit *>(name);
+}
+
+QLineEdit *choiceBox(Form1 &window, std::size_t index)
+{
+    return box(window, QStringLiteral("txt%1").arg(index + 1));
+}
+
+void showFilled(benchmark::State &state, Form1 &window, const std::array<QString, 7> &choices)
+{
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         state.SkipWithError("the window was never exposed");
-    window.findChild<QLineEdit *>(QStringLiteral("Odai"))->setText(topic);
+    box(window, QStringLiteral("Odai"))->setText(topic);
     for (std::size_t i = 0; i < choices.size(); ++i)
-        window.findChild<QLineEdit *>(QStringLiteral("txt%1").arg(i + 1))->setText(choices[i]);
+        choiceBox(window, i)->setText(choices[i]);
+}
+
+void programVerdict(benchmark::State &state, const std::array<QString, 7> &choices)
+{
+    Form1 window;
+    showFilled(state, window, choices);
     auto *mascot = window.findChild<QWidget *>(QStringLiteral("imgJudge"));
     auto *back = window.findChild<QWidget *>(QStringLiteral("comBack"));
     auto *verdict = window.findChild<QLabel *>(QStringLiteral("lblKekka"));
-    PaintWatch watch(*verdict);
+    PaintWatch watch{verdict};
     settle(window);
 
     for (auto _ : state) {
@@ -80,6 +97,27 @@ void programVerdict(benchmark::State &state, const std::array<QString, 7> &choic
         state.SkipWithError("the click gave no verdict");
 }
 
+void programReturn(benchmark::State &state, const std::array<QString, 7> &choices)
+{
+    Form1 window;
+    showFilled(state, window, choices);
+    auto *mascot = window.findChild<QWidget *>(QStringLiteral("imgJudge"));
+    auto *back = window.findChild<QWidget *>(QStringLiteral("comBack"));
+    PaintWatch watch{box(window, QStringLiteral("Odai")), choiceBox(window, 0), choiceBox(window, 1),
+                     choiceBox(window, 2),                choiceBox(window, 3), choiceBox(window, 4),
+                     choiceBox(window, 5),                choiceBox(window, 6)};
+    settle(window);
+
+    for (auto _ : state) {
+        QTest::mouseClick(mascot, Qt::LeftButton);
+        settle(window);
+        const Clock::time_point start = Clock::now();
+        time(state, start, watch.runUntilPainted([back] { QTest::mouseClick(back, Qt::LeftButton); }));
+    }
+    if (window.findChild<QWidget *>(QStringLiteral("Kekka"))->isVisible())
+        state.SkipWithError("the click left the result screen shown");
+}
+
 void floorVerdict(benchmark::State &state, const std::array<QString, 7> &choices)
 {
     FloorWindow window;
@@ -87,7 +125,7 @@ void floorVerdict(benchmark::State &state, const std::array<QString, 7> &choices
     if (!QTest::qWaitForWindowExposed(&window))
         state.SkipWithError("the window was never exposed");
     QLabel *label = window.label();
-    PaintWatch watch(*label);
+    PaintWatch watch{label};
     settle(window);
 
     std::size_t next = 0;
@@ -107,6 +145,8 @@ BENCHMARK_CAPTURE(programVerdict, short, shortChoices)->UseManualTime()->Unit(be
 BENCHMARK_CAPTURE(floorVerdict, short, shortChoices)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(programVerdict, long, longChoices)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(floorVerdict, long, longChoices)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(programReturn, short, shortChoices)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(programReturn, long, longChoices)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char *argv[])
 {

@@ -5,6 +5,7 @@
 #include "image_box.h"
 #include "layout.h"
 #include "picture_panel.h"
+#include "text_box.h"
 #include "toolkit.h"
 
 #include <QIcon>
@@ -147,7 +148,7 @@ Widget *Form1::place(std::string_view name, Args &&...args)
 
 QLineEdit *Form1::textBox(std::string_view name, bool bordered)
 {
-    auto *box = place<QLineEdit>(name);
+    auto *box = place<platform::TextBox>(name);
     // The layout sets no limit on the length; the toolkit's default would.
     box->setMaxLength(INT_MAX);
     box->setFrame(false);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QImage>
+#include <QLineEdit>
+
+namespace platform {
+
+// A single-line text box that shows again the pixels it last painted when it
+// is repainted unchanged, as when a panel above it hides. The toolkit's line
+// edit measures and draws its whole text on every paint: tens of
+// milliseconds for 100,000 characters. Anything that reaches the box or its
+// editing engine (an event, a change of text, caret or selection) drops the
+// kept pixels, and the next paint is the line edit's own.
+class TextBox final : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TextBox(QWidget *parent);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void forget() { kept = QImage(); }
+
+    // The box's own pixels on the window's surface, as last wholly painted.
+    QImage kept;
+};
+
+} // namespace platform

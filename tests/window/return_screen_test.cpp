@@ -1,0 +1,138 @@
+// What the choice boxes show on the screen when the input screen comes back,
+// after whatever happened to them unseen under the result panel: it must be
+// what the line edit paints afresh for the box as it is now.
+
+#include "form1.h"
+#include "sequence_source.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// Longer than the box, so that it scrolls sideways: Latin and Japanese.
+const QString longText = QStringLiteral("abcdefghij長い選択肢の文字列").repeated(20);
+
+using Change = std::function<void(QLineEdit &)>;
+
+QImage rgb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The box as the window's surface holds it, which the offscreen screen hands out.
+QImage onScreen(const QLineEdit &box)
+{
+    const QWidget *window = box.window();
+    const QRect place(box.mapTo(window, QPoint(0, 0)), box.size());
+    return rgb(window->screen()->grabWindow(window->winId(), place.x(), place.y(), place.width(), place.height()).toImage());
+}
+
+// What the line edit paints for the box as it is now, never kept pixels.
+QImage afresh(QLineEdit &box)
+{
+    return rgb(box.grab().toImage());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class ReturnScreenTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void boxShowsItsStateAfterReturn_data();
+    void boxShowsItsStateAfterReturn();
+    void caretBlinksOnTheScreen();
+};
+
+void ReturnScreenTest::initTestCase()
+{
+    // A steady caret, so that the screen and a fresh paint cannot differ by a blink.
+    QApplication::setCursorFlashTime(0);
+}
+
+void ReturnScreenTest::boxShowsItsStateAfterReturn_data()
+{
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<Change>("change");
+
+    // txt1 has the focus and takes keys; txt2 is changed only by code, as a
+    // screen reader may, with nothing else reaching it.
+    QTest::newRow("nothing") << "txt2" << Change([](QLineEdit &) {});
+    QTest::newRow("typed at the end") << "txt1" << Change([](QLineEdit &box) { QTest::keyClicks(&box, "xyz"); });
+    QTest::newRow("caret home") << "txt1" << Change([](QLineEdit &box) { QTest::keyClick(&box, Qt::Key_Home); });
+    QTest::newRow("all selected") << "txt1"
+                                  << Change([](QLineEdit &box) { QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier); });
+    QTest::newRow("input method preedit") << "txt1" << Change([](QLineEdit &box) {
+        QInputMethodEvent preedit(QStringLiteral("にほんご"), {});
+        QCoreApplication::sendEvent(&box, &preedit);
+    });
+    QTest::newRow("caret moved by code") << "txt2" << Change([](QLineEdit &box) { box.setCursorPosition(90); });
+    QTest::newRow("selected by code") << "txt2" << Change([](QLineEdit &box) { box.setSelection(100, 30); });
+    QTest::newRow("text set by code") << "txt2" << Change([](QLineEdit &box) { box.setText(QStringLiteral("短い")); });
+}
+
+void ReturnScreenTest::boxShowsItsStateAfterReturn()
+{
+    QFETCH(QString, changed);
+    QFETCH(Change, change);
+    SequenceSource source({0.0});
+    Form1 form(source);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QList<QLineEdit *> boxes{form.findChild<QLineEdit *>(QStringLiteral("txt1")),
+                                   form.findChild<QLineEdit *>(QStringLiteral("txt2"))};
+    for (QLineEdit *box : boxes)
+        box->setText(longText);
+    boxes[0]->setFocus();
+    QVERIFY(QTest::qWaitFor([&boxes] { return boxes[0]->hasFocus(); }));
+    form.repaint();
+
+    // The mascot never takes the focus, so the box keeps it under the result panel.
+    QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("imgJudge")), Qt::LeftButton);
+    auto *result = form.findChild<QWidget *>(QStringLiteral("Kekka"));
+    QVERIFY(result->isVisible());
+    form.repaint();
+    change(*form.findChild<QLineEdit *>(changed));
+    QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("comBack")), Qt::LeftButton);
+    QVERIFY(!result->isVisible());
+    form.repaint();
+
+    for (QLineEdit *box : boxes)
+        if (onScreen(*box) != afresh(*box))
+            QFAIL(qPrintable(box->objectName() + " on the screen is not what it paints afresh"));
+}
+
+void ReturnScreenTest::caretBlinksOnTheScreen()
+{
+    QApplication::setCursorFlashTime(1000);
+    const auto steady = qScopeGuard([] { QApplication::setCursorFlashTime(0); });
+    SequenceSource source;
+    Form1 form(source);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *box = form.findChild<QLineEdit *>(QStringLiteral("txt1"));
+    box->setText(longText);
+    box->setFocus();
+    QVERIFY(QTest::qWaitFor([box] { return box->hasFocus(); }));
+    // Painted whole once all that the focus brings has arrived: the caret must
+    // still blink on the screen afterwards.
+    QCoreApplication::processEvents();
+    form.repaint();
+
+    const QImage first = onScreen(*box);
+    QVERIFY2(QTest::qWaitFor([&] { return onScreen(*box) != first; }), "the caret never blinked on the screen");
+    QCOMPARE(onScreen(*box), afresh(*box));
+}
+
+QTEST_MAIN(ReturnScreenTest)
+#include "return_screen_test.moc"
