@@ -38,7 +38,7 @@ package: deps
 	@$(MAKE) --no-print-directory all
 	cmake --build $(BUILD) --target package
 
-# The program against the floor window; about fifteen minutes. RUNS=N for more runs.
+# The program against the floor window; about five minutes. RUNS=N for more runs.
 bench: deps
 	@$(MAKE) --no-print-directory all
 	scripts/desktop-session bench/run-bench $(BUILD)

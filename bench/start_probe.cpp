@@ -1,9 +1,9 @@
 // Starts a program on the X display and measures it from outside, with no
 // hook in the program: the time until its top-level window is mapped and
 // wholly painted (seen through the DAMAGE extension), its resident and
-// proportional memory two seconds after the start, and its CPU time over the
-// idle seconds that follow. Prints one line:
-//   start_ms rss_kib pss_kib cpu_percent
+// proportional memory two seconds after the start and, when IDLE_SECONDS is
+// more than 0, its CPU time over the idle seconds that follow. Prints one line:
+//   start_ms rss_kib pss_kib [cpu_percent]
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -202,6 +202,8 @@ int main(int argc, char **argv)
     if (argc < 3)
         fail("usage: start_probe IDLE_SECONDS PROGRAM [ARGUMENT...]");
     const int idleSeconds = std::atoi(argv[1]);
+    if (idleSeconds < 0)
+        fail("IDLE_SECONDS must be 0 or more");
 
     xcb_connection_t *x = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(x))
@@ -233,8 +235,10 @@ int main(int argc, char **argv)
     xcb_disconnect(x);
 
     const double startMs = std::chrono::duration<double, std::milli>(painted).count();
-    const double cpuPercent = 100.0 * static_cast<double>(idleTicks) / static_cast<double>(sysconf(_SC_CLK_TCK))
-                              / static_cast<double>(idleSeconds);
-    std::printf("%.2f %ld %ld %.3f\n", startMs, rss, pss, cpuPercent);
+    std::printf("%.2f %ld %ld", startMs, rss, pss);
+    if (idleSeconds > 0)
+        std::printf(" %.3f", 100.0 * static_cast<double>(idleTicks) / static_cast<double>(sysconf(_SC_CLK_TCK))
+                                 / static_cast<double>(idleSeconds));
+    std::printf("\n");
     return 0;
 }
