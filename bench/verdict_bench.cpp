@@ -97,10 +97,13 @@ void programVerdict(benchmark::State &state, const std::array<QString, 7> &choic
         state.SkipWithError("the click gave no verdict");
 }
 
-void programReturn(benchmark::State &state, const std::array<QString, 7> &choices)
+// The focus is in the box named before each judgement, as where the user typed last.
+void programReturn(benchmark::State &state, const std::array<QString, 7> &choices, const QString &typedLast)
 {
     Form1 window;
     showFilled(state, window, choices);
+    if (!QTest::qWaitForWindowActive(&window))
+        state.SkipWithError("the window never became active");
     auto *mascot = window.findChild<QWidget *>(QStringLiteral("imgJudge"));
     auto *back = window.findChild<QWidget *>(QStringLiteral("comBack"));
     PaintWatch watch{box(window, QStringLiteral("Odai")), choiceBox(window, 0), choiceBox(window, 1),
@@ -109,6 +112,7 @@ void programReturn(benchmark::State &state, const std::array<QString, 7> &choice
     settle(window);
 
     for (auto _ : state) {
+        box(window, typedLast)->setFocus();
         QTest::mouseClick(mascot, Qt::LeftButton);
         settle(window);
         const Clock::time_point start = Clock::now();
@@ -145,8 +149,15 @@ BENCHMARK_CAPTURE(programVerdict, short, shortChoices)->UseManualTime()->Unit(be
 BENCHMARK_CAPTURE(floorVerdict, short, shortChoices)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(programVerdict, long, longChoices)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(floorVerdict, long, longChoices)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(programReturn, short, shortChoices)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(programReturn, long, longChoices)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(programReturn, short, shortChoices, QStringLiteral("Odai"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(programReturn, long, longChoices, QStringLiteral("Odai"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(programReturn, long_typed_last, longChoices, QStringLiteral("txt7"))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char *argv[])
 {
