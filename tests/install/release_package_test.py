@@ -9,6 +9,7 @@ release_package_test.py CPACK CMAKE BUILD-DIR SOURCE-DIR
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -21,6 +22,19 @@ cpack = cmake = build = source = None
 # Cores the second build takes; CMakeLists.txt reserves as many for this test.
 BUILD_JOBS = 4
 PROGRAM_SOURCES = ["core", "platform", "ui", "app"]
+
+
+def copy_of_sources(to):
+    """The source tree elsewhere, without its build trees and history, every
+    file with a new time."""
+
+    def left_out(folder, names):
+        if Path(folder) != Path(source):
+            return []
+        return [n for n in names if n == ".git" or (Path(folder) / n / "CMakeCache.txt").exists()]
+
+    shutil.copytree(source, to, ignore=left_out, copy_function=shutil.copyfile)
+    return to
 
 
 def package_from(tree, out, epoch):
@@ -81,12 +95,13 @@ class ReleasePackageTest(unittest.TestCase):
                 self.assertIn("-D_FORTIFY_SOURCE=2", flags)
                 self.assertIn("-fstack-protector-strong", flags)
 
-    def test_a_second_build_of_the_commit_without_the_tests_gives_the_same_package(self):
+    def test_a_second_build_elsewhere_without_the_tests_gives_the_same_package(self):
+        copy = copy_of_sources(Path(self.scratch.name) / "sources")
         tree = Path(self.scratch.name) / "program-only"
         # Should the program come to need GoogleTest or Google Benchmark, this
         # configure fails, and `make install` on a machine without them with it.
         installed.run([
-            cmake, "-S", source, "-B", tree, "-G", "Ninja", "--no-warn-unused-cli",
+            cmake, "-S", copy, "-B", tree, "-G", "Ninja", "--no-warn-unused-cli",
             "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DNUPO_BUILD_TESTS=OFF",
             "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON",
         ])  # fmt: skip
