@@ -1,4 +1,5 @@
-# `make` builds; `make run` and `make test` first install what is missing.
+# `make` builds; `make run`, `make test` and the others first install what is
+# missing of the package lists in scripts/packages/ that they need.
 BUILD := build
 # The same sources built with AddressSanitizer and UndefinedBehaviorSanitizer.
 SANITIZED := build-asan
@@ -6,49 +7,68 @@ JOBS := $(shell nproc)
 # Where `make install` puts the program and its desktop files; DESTDIR works too.
 PREFIX := /usr/local
 
-.PHONY: all deps configure run test bench assets screenshots install package
+CONFIGURE := cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -S .
+# Turns the option $(1) on in $(BUILD), configuring it first if need be.
+enable = grep -qsx '$(1):BOOL=ON' $(BUILD)/CMakeCache.txt || $(CONFIGURE) -B $(BUILD) -D$(1)=ON
+# The package carries the time of the last commit, so that two builds of one
+# commit are the same bytes.
+COMMIT_TIME := $(shell git log -1 --format=%ct 2>/dev/null)
+
+.PHONY: all configure program run test bench assets screenshots install package
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# A new tree builds the tests, as plain `make` and `make test` want.
 configure:
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE) -B $(BUILD)
 
-deps:
-	scripts/install-deps build test bench
+# What `make install` and `make package` build: a new tree holds the program
+# alone, so that only the build's packages are needed; one that builds the
+# tests already is left as it is.
+program:
+	scripts/install-deps build
+	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE) -B $(BUILD) -DNUPO_BUILD_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS)
 
-run: deps
+run:
+	scripts/install-deps build test
 	@$(MAKE) --no-print-directory all
 	@scripts/run-window $(BUILD)/bin/nupo
 
 # The whole suite runs in both trees; the plain tree's summary comes last.
-test: deps
+test:
+	scripts/install-deps build test
+	@$(call enable,NUPO_BUILD_TESTS)
 	@$(MAKE) --no-print-directory all
-	@test -f $(SANITIZED)/CMakeCache.txt || cmake -S . -B $(SANITIZED) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNUPO_SANITIZE=ON
+	@test -f $(SANITIZED)/CMakeCache.txt || $(CONFIGURE) -B $(SANITIZED) -DNUPO_SANITIZE=ON
 	cmake --build $(SANITIZED) -j $(JOBS)
 	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-install: deps
-	@$(MAKE) --no-print-directory all
+install: program
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The Debian package, written into $(BUILD).
-package: deps
-	@$(MAKE) --no-print-directory all
-	cmake --build $(BUILD) --target package
+package: program
+	$(if $(COMMIT_TIME),SOURCE_DATE_EPOCH=$(COMMIT_TIME)) cmake --build $(BUILD) --target package
 
 # The program against the floor window; about five minutes. RUNS=N for more runs.
-bench: deps
+bench:
+	scripts/install-deps build test bench
+	@$(call enable,NUPO_BUILD_BENCH)
 	@$(MAKE) --no-print-directory all
 	scripts/desktop-session bench/run-bench $(BUILD)
 
 # Bakes the picture sources in assets/ again; commit what changes.
-assets: deps configure
+assets:
+	scripts/install-deps build
+	@$(MAKE) --no-print-directory configure
 	cmake --build $(BUILD) --target bake -j $(JOBS)
 	$(BUILD)/bin/bake --all assets assets
 
 # Shoots the input and the result screen from the real window under Xvfb.
-screenshots: deps
+screenshots:
+	scripts/install-deps build test
 	@$(MAKE) --no-print-directory all
 	scripts/desktop-session scripts/screenshots $(BUILD)/bin/nupo docs/screenshots

@@ -4,7 +4,6 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME nupo)
 set(CPACK_PACKAGE_VERSION ${NUPO_DISPLAY_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CONTACT ${NUPO_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ヌポの判断: Nupo makes up your mind when you cannot")
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
@@ -17,4 +16,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Gothic faces, and no library pulls them in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+# A Wayland desktop shows the window natively, not through Xwayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

@@ -24,6 +24,7 @@ set(NUPO_DISPLAY_VERSION "${PROJECT_VERSION_MAJOR}.${minor}.${tweak}")
 unset(minor)
 unset(tweak)
 set(NUPO_RELEASE_DATE "2026-12-22")
+set(NUPO_DEVELOPER "nupo maintainers")
 
 # The project has no web home yet: the application id is its own, while the
 # screenshots' address and the maintainer are to be set when it has one.

@@ -8,7 +8,10 @@ from pathlib import Path
 from PIL import Image
 
 SHOWN_VERSION = "1.00.0001"
+# The window icon scaled by whole pixels, and the sizes drawn again for menus
+# and panels.
 ICON_SIZES = [32, 64, 128, 256]
+DRAWN_ICON_SIZES = [16, 22, 24, 48]
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
 
 
@@ -18,7 +21,10 @@ def expected_files(app_id):
         "bin/nupo",
         f"share/applications/{app_id}.desktop",
         f"share/metainfo/{app_id}.metainfo.xml",
-    } | {f"share/icons/hicolor/{n}x{n}/apps/{app_id}.png" for n in ICON_SIZES}
+        "share/doc/nupo/copyright",
+        "share/doc/nupo/changelog.gz",
+        "share/man/man1/nupo.1.gz",
+    } | {f"share/icons/hicolor/{n}x{n}/apps/{app_id}.png" for n in ICON_SIZES + DRAWN_ICON_SIZES}
 
 
 def files_below(root):

@@ -1,10 +1,15 @@
 """The Debian package as a user's machine gets it: made by CPack from the
-build tree, its control fields and files, and the program run from a scratch
-root that dpkg -x filled, where its window must open with the mascot icon.
+build tree, its control fields and files as a distribution reads them, and
+the program run from a scratch root that dpkg -x filled, where its window
+must open with the mascot icon.
 
-Run in a desktop (see CMakeLists.txt): package_test.py CPACK BUILD-DIR APP-ID
+Run in a desktop (see CMakeLists.txt): package_test.py CPACK BUILD-DIR APP-ID SOURCE-DIR
 """
 
+import contextlib
+import email.utils
+import gzip
+import re
 import subprocess
 import sys
 import tempfile
@@ -12,9 +17,11 @@ import time
 import unittest
 from pathlib import Path
 
+from PIL import Image
+
 import installed
 
-cpack = build = app_id = None
+cpack = build = app_id = source = None
 WAIT_SECONDS = 30
 
 
@@ -30,6 +37,37 @@ def wait_for(what, probe):
 def package_names(relations):
     """The package names in a Depends field, without versions."""
     return {r.split("(")[0].strip() for r in relations.split(",")}
+
+
+def gzip_header_is_bare(path):
+    """True when the gzip header names no file and no time, as gzip -n writes it."""
+    header = Path(path).read_bytes()[:10]
+    has_name = header[3] & 0x08
+    return not has_name and header[4:8] == bytes(4)
+
+
+def paragraphs(text):
+    """A DEP-5 file's paragraphs, each {field: value} with continuation lines kept."""
+    result = []
+    for block in text.strip().split("\n\n"):
+        fields = {}
+        for line in block.splitlines():
+            if line.startswith(" "):
+                fields[name] += "\n" + line[1:]
+            else:
+                name, value = line.split(":", 1)
+                fields[name] = value.strip()
+        result.append(fields)
+    return result
+
+
+def words(text):
+    """Whitespace-separated words, so that line breaks and indentation do not count."""
+    return text.split()
+
+
+def opaque_colours(image):
+    return {p[:3] for p in image.convert("RGBA").getdata() if p[3]}
 
 
 def net_wm_icons(window):
@@ -63,6 +101,9 @@ class PackageTest(unittest.TestCase):
     def field(self, name):
         return installed.run(["dpkg-deb", "--field", self.package, name]).strip()
 
+    def doc(self, name):
+        return self.root / "usr/share/doc/nupo" / name
+
     def test_control_names_the_version_and_the_run_time_packages(self):
         self.assertEqual(self.field("Package"), "nupo")
         self.assertEqual(self.field("Version"), installed.SHOWN_VERSION)
@@ -71,18 +112,119 @@ class PackageTest(unittest.TestCase):
             {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libstdc++6", "fonts-ipafont-gothic"},
             package_names(self.field("Depends")),
         )
+        self.assertEqual(package_names(self.field("Recommends")), {"qt6-wayland"})
+
+    def test_the_licence_is_mit_in_the_source_the_copyright_file_and_the_metainfo(self):
+        licence = (Path(source) / "LICENSE").read_text(encoding="utf-8")
+        self.assertEqual(licence.splitlines()[0], "MIT License")
+        header, files, text = paragraphs(self.doc("copyright").read_text(encoding="utf-8"))
+        self.assertEqual(header["Format"], "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        self.assertEqual(header["Upstream-Name"], "nupo")
+        self.assertEqual((files["Files"], files["License"]), ("*", "MIT"))
+        # The licence as DEP-5 writes it: its name, then the text with "." for blank lines.
+        name, *body = text["License"].split("\n")
+        self.assertEqual(name, "MIT")
+        permission = licence[licence.index("Permission") :]
+        self.assertEqual(words(" ".join(line for line in body if line != ".")), words(permission))
+        metainfo = installed.metainfo(self.root / f"usr/share/metainfo/{app_id}.metainfo.xml")
+        self.assertEqual(metainfo.findtext("project_license"), "MIT")
+        self.assertEqual(metainfo.findtext("metadata_license"), "MIT")
+
+    def test_the_changelog_is_a_debian_changelog_of_this_release(self):
+        path = self.doc("changelog.gz")
+        self.assertTrue(gzip_header_is_bare(path))
+        plain = Path(self.scratch.name) / "changelog"
+        plain.write_bytes(gzip.decompress(path.read_bytes()))
+        parsed = {
+            field: installed.run(["dpkg-parsechangelog", "-l", plain, "-S", field]).strip()
+            for field in ["Source", "Version", "Date", "Changes"]
+        }
+        self.assertEqual(parsed["Source"], "nupo")
+        self.assertEqual(parsed["Version"], installed.SHOWN_VERSION)
+        self.assertIn("The first release.", parsed["Changes"])
+        # The same release, on the same day, as CHANGELOG.md and the metainfo give it.
+        heading = re.search(r"^## (\S+) — (\S+)$", (Path(source) / "CHANGELOG.md").read_text(encoding="utf-8"), re.M)
+        self.assertEqual(heading[1], installed.SHOWN_VERSION)
+        day = email.utils.parsedate_to_datetime(parsed["Date"]).date().isoformat()
+        metainfo = installed.metainfo(self.root / f"usr/share/metainfo/{app_id}.metainfo.xml")
+        release = metainfo.find("releases/release")
+        self.assertEqual((day, release.get("date")), (heading[2], heading[2]))
+        self.assertIsNotNone(release.find("description/p"))
+
+    def test_the_manual_page_renders_without_warnings_and_shows_no_options(self):
+        path = self.root / "usr/share/man/man1/nupo.1.gz"
+        self.assertTrue(gzip_header_is_bare(path))
+        shown = subprocess.run(
+            ["man", "--warnings", "-E", "UTF-8", "-l", path],
+            capture_output=True,
+            text=True,
+            env={"LC_ALL": "C.UTF-8", "MANWIDTH": "80", "PATH": "/usr/bin:/bin"},
+        )
+        self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+        sections = dict(re.findall(r"^([A-Z][A-Z ]+)\n((?:(?: .*)?\n)*)", shown.stdout, re.M))
+        self.assertEqual(words(sections["SYNOPSIS"]), ["nupo"])
+        self.assertEqual(words(sections["NAME"])[:3], ["nupo", "-", "ヌポの判断"])
+        self.assertIn("THE WINDOW", sections)
+
+    def test_the_menu_entry_is_named_and_found_in_both_languages(self):
+        entry = installed.desktop_entry(self.root / "usr/share/applications" / f"{app_id}.desktop")
+        for key, wanted in [
+            ("Name[en]", {"Nupo's Judgement"}),
+            ("GenericName", {"決断ツール"}),
+            ("GenericName[en]", {"Decision Maker"}),
+            ("Keywords", {"決める", "くじ", "ランダム"}),
+            ("Keywords[en]", {"random", "decide", "choose"}),
+        ]:
+            with self.subTest(key=key):
+                self.assertLessEqual(wanted, set(entry[key].rstrip(";").split(";")))
+        self.assertIn("Nupo", entry["Comment[en]"])
+
+    def test_every_icon_size_is_crisp_pixel_art_in_the_icons_colours(self):
+        theme = self.root / "usr/share/icons/hicolor"
+
+        def icon(size):
+            return installed.window_icon(theme / f"{size}x{size}/apps/{app_id}.png")
+
+        colours = opaque_colours(icon(32))
+        for size in installed.ICON_SIZES + installed.DRAWN_ICON_SIZES:
+            with self.subTest(size=size):
+                image = icon(size)
+                self.assertEqual(image.size, (size, size))
+                # Smoothing would leave half-transparent pixels and blended colours.
+                self.assertLessEqual({p[3] for p in image.getdata()}, {0, 255})
+                self.assertLessEqual(opaque_colours(image), colours)
+        # A size that is no drawing of its own holds one at a whole factor, centred.
+        for size, drawn, scale in [(22, 16, 1), (48, 24, 2)]:
+            with self.subTest(size=size, drawn=drawn):
+                expected = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+                margin = (size - drawn * scale) // 2
+                expected.paste(icon(drawn).resize((drawn * scale,) * 2, Image.NEAREST), (margin, margin))
+                self.assertEqual(installed.rgba(icon(size)), installed.rgba(expected))
 
     def test_the_package_installs_exactly_the_installed_tree_under_usr(self):
         self.assertEqual(installed.files_below(self.root), {f"usr/{f}" for f in installed.expected_files(app_id)})
 
-    def test_the_program_from_the_package_opens_its_window_with_the_mascot_icon(self):
+    @contextlib.contextmanager
+    def window_of(self, *arguments):
+        """The program from the package, run with ARGUMENTS, and its window once
+        it shows; when it ends, what it wrote must be nothing."""
         entry = installed.desktop_entry(self.root / "usr/share/applications" / f"{app_id}.desktop")
-        program = subprocess.Popen([self.root / "usr/bin" / entry["Exec"]], stderr=subprocess.PIPE, text=True)
+        program = subprocess.Popen(
+            [self.root / "usr/bin" / entry["Exec"], *arguments], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+        )
         try:
             search = ["xdotool", "search", "--onlyvisible", "--pid", str(program.pid), "--name", "^ヌポの判断$"]
-            window = wait_for(
-                "the window", lambda: subprocess.run(search, capture_output=True, text=True).stdout.split()
+            yield wait_for(
+                "the window", lambda: program.poll() is None and subprocess.run(search, capture_output=True, text=True).stdout.split()
             )[0]
+        finally:
+            program.terminate()
+            output, errors = program.communicate()
+        self.assertEqual((output, errors), ("", ""), "the program wrote something")
+
+    def test_the_program_from_the_package_opens_its_window_with_the_mascot_icon(self):
+        entry = installed.desktop_entry(self.root / "usr/share/applications" / f"{app_id}.desktop")
+        with self.window_of() as window:
             # Desktops match the window to its entry by the class.
             wm_class = installed.run(["xprop", "-id", window, "-notype", "WM_CLASS"])
             self.assertEqual(wm_class.split("=", 1)[1].split(",")[1].strip(), f'"{entry["StartupWMClass"]}"')
@@ -90,12 +232,12 @@ class PackageTest(unittest.TestCase):
             icons = net_wm_icons(window)
             self.assertIn((32, 32), icons)
             self.assertEqual(icons[(32, 32)], installed.rgba(icon))
-        finally:
-            program.terminate()
-            _, errors = program.communicate()
-        self.assertEqual(errors, "", "the program complained")
 
+    def test_the_program_takes_no_options_and_opens_its_window_whatever_it_is_given(self):
+        for arguments in [["--help"], ["--version"], ["-h", "extra"]]:
+            with self.subTest(arguments=arguments), self.window_of(*arguments):
+                pass
 
 if __name__ == "__main__":
-    cpack, build, app_id = sys.argv[1:4]
+    cpack, build, app_id, source = sys.argv[1:5]
     unittest.main(argv=sys.argv[:1], verbosity=2)

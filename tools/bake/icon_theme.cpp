@@ -3,8 +3,12 @@
 #include "baked_image.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
+#include <QPainter>
 #include <QSaveFile>
+
+#include <map>
 
 namespace bake {
 
@@ -19,6 +23,18 @@ QImage withTransparency(const BakedImage &icon)
     return image;
 }
 
+QImage placed(const QImage &drawn, const IconThemeSize &size)
+{
+    QImage canvas(size.size, size.size, QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    const QImage scaled = drawn.scaled(drawn.size() * size.scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const int margin = (size.size - scaled.width()) / 2;
+    QPainter painter(&canvas);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(margin, margin, scaled);
+    return canvas;
+}
+
 QByteArray pngBytes(const QImage &image)
 {
     QByteArray bytes;
@@ -26,6 +42,12 @@ QByteArray pngBytes(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+QString drawnSource(const QString &source, int drawn)
+{
+    const QFileInfo info(source);
+    return info.dir().filePath(QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(drawn).arg(info.suffix()));
 }
 
 } // namespace
@@ -37,17 +59,25 @@ bool writeIconTheme(const QString &source, const QDir &theme, const QString &nam
         err << source << ": no icon has this name\n";
         return false;
     }
-    const BakeResult baked = bakeSource(source, *picture);
-    if (!baked.error.isEmpty()) {
-        err << baked.error << '\n';
-        return false;
+    // Drawn at another size, the icon keeps its colours.
+    std::map<int, QImage> drawings;
+    for (const IconThemeSize &size : iconThemeSizes) {
+        if (drawings.contains(size.drawn))
+            continue;
+        Picture drawing = *picture;
+        drawing.size = {size.drawn, size.drawn};
+        const QString path = size.drawn == picture->size.width() ? source : drawnSource(source, size.drawn);
+        const BakeResult baked = bakeGrid(path, drawing);
+        if (!baked.error.isEmpty()) {
+            err << baked.error << '\n';
+            return false;
+        }
+        drawings.emplace(size.drawn, withTransparency(baked.image));
     }
-    const QImage icon = withTransparency(baked.image);
-    for (const int scale : iconThemeScales) {
-        const QSize size = icon.size() * scale;
-        const QString folder = QStringLiteral("%1x%2/apps").arg(size.width()).arg(size.height());
+    for (const IconThemeSize &size : iconThemeSizes) {
+        const QString folder = QStringLiteral("%1x%1/apps").arg(size.size);
         const QString path = theme.filePath(folder + u'/' + name + QStringLiteral(".png"));
-        const QByteArray bytes = pngBytes(icon.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        const QByteArray bytes = pngBytes(placed(drawings.at(size.drawn), size));
         QSaveFile file(path);
         if (!theme.mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
             || !file.commit()) {

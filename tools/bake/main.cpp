@@ -21,7 +21,7 @@ constexpr auto usage = "usage:\n"
                        "  bake --preview SOURCE OUT.png [SCALE]\n"
                        "                               the baked picture as PNG, SCALE times (3), unsmoothed\n"
                        "  bake --icon-theme SOURCE THEME-DIR NAME\n"
-                       "                               an icon as THEME-DIR/WxH/apps/NAME.png at 1, 2, 4 and 8 times\n"
+                       "                               an icon as THEME-DIR/WxH/apps/NAME.png at every theme size\n"
                        "The picture, and so its size and palette, is chosen by the source's name.\n";
 
 enum class Exit { Done = 0, Failed = 1, Usage = 2 };
