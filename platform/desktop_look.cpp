@@ -1,6 +1,5 @@
 #include "desktop_look.h"
 
-#include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -88,12 +87,14 @@ private:
 
 QPalette paintedPalette()
 {
-    QPalette palette = QApplication::style()->standardPalette();
+    // Light grey buttons, the shades derived from them; not the style's
+    // standard palette, which follows the desktop's scheme.
+    QPalette palette(QColor(0xEF, 0xEF, 0xEF), Qt::white);
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Window, Qt::white);
         palette.setColor(group, QPalette::Base, Qt::white);
         palette.setColor(group, QPalette::WindowText, Qt::black);
         palette.setColor(group, QPalette::Text, Qt::black);
+        palette.setColor(group, QPalette::ButtonText, Qt::black);
     }
     // Every role counts as set, so a desktop scheme that changes while the
     // window is open reaches none of them.
@@ -116,7 +117,8 @@ void fitCaption(QPushButton &button)
     const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
     button.setFont(largestFitting(button.font(), [&button, contents](const QFont &font) {
         const QFontMetrics metrics(font);
-        return metrics.horizontalAdvance(button.text()) <= contents.width()
+        // A pixel or two of the button's face shows on either side.
+        return metrics.horizontalAdvance(button.text()) <= contents.width() - 4
             && metrics.tightBoundingRect(button.text()).height() <= contents.height();
     }));
 }

@@ -151,8 +151,14 @@ QLineEdit *Form1::textBox(std::string_view name, bool bordered)
     // The layout sets no limit on the length; the toolkit's default would.
     box->setMaxLength(INT_MAX);
     box->setFrame(false);
-    if (bordered)
-        box->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(window-text); padding: 0px; }"));
+    if (bordered) {
+        // A box with a style sheet takes its colours from the desktop, not
+        // from the window, so the sheet names the window's.
+        const QPalette colours = palette();
+        box->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; padding: 0px; background: %2; color: %3; }")
+                               .arg(colours.color(QPalette::WindowText).name(), colours.color(QPalette::Base).name(),
+                                    colours.color(QPalette::Text).name()));
+    }
     platform::fitTypedLine(*box, box->height() - (bordered ? 2 : 0));
     return box;
 }
