@@ -91,6 +91,8 @@ class WaylandWindowTest(unittest.TestCase):
         if process.poll() is None:
             process.terminate()
             process.wait()
+        if process.stderr:
+            process.stderr.close()
 
     def start(self):
         env = {**os.environ, "WAYLAND_DISPLAY": self.socket, "QT_QPA_PLATFORM": "wayland"}
