@@ -25,7 +25,8 @@ void fitCaption(QPushButton &button);
 // decorations) it offers maximise even to a fixed-size window, and the
 // compositor then insists on the maximised size: a window that keeps its
 // fixed size is cut off with a protocol error. The fixed size gives way
-// while the window is maximised or full screen and comes back afterwards.
+// while the compositor has the window maximised or full screen, the window
+// asks to be normal again at once, and the fixed size comes back with it.
 void yieldFixedSizeWhenMaximised(QWidget &window);
 
 } // namespace platform
