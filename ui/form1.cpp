@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "caption_label.h"
+#include "desktop_look.h"
 #include "image_box.h"
 #include "layout.h"
 #include "picture_panel.h"
@@ -78,9 +79,8 @@ Form1::Form1(nupo::UniformSource &source)
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.ico")));
     setGeometry(ui::window.pixels());
     setFixedSize(ui::window.pixels().size());
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    platform::yieldFixedSizeWhenMaximised(*this);
+    setPalette(platform::paintedPalette());
     setAutoFillBackground(true);
 
     Main = place<platform::PicturePanel>("Main", mainPicture);
@@ -152,8 +152,15 @@ QLineEdit *Form1::textBox(std::string_view name, bool bordered)
     // The layout sets no limit on the length; the toolkit's default would.
     box->setMaxLength(INT_MAX);
     box->setFrame(false);
-    if (bordered)
-        box->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(window-text); padding: 0px; }"));
+    if (bordered) {
+        // A box with a style sheet takes its colours from the desktop, not
+        // from the window, so the sheet names the window's.
+        const QPalette colours = palette();
+        box->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; padding: 0px; background: %2; color: %3; }")
+                               .arg(colours.color(QPalette::WindowText).name(), colours.color(QPalette::Base).name(),
+                                    colours.color(QPalette::Text).name()));
+    }
+    platform::fitTypedLine(*box, box->height() - (bordered ? 2 : 0));
     return box;
 }
 
@@ -175,6 +182,7 @@ QPushButton *Form1::pushButton(std::string_view name, const QString &caption)
     button->setText(caption);
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::StrongFocus);
+    platform::fitCaption(*button);
     return button;
 }
 
@@ -214,13 +222,23 @@ void Form1::imgJudge_Click()
         platform::showWarning(*this, outcome.text);
         return;
     }
+    returnFocus = focusedInputBox();
     platform::setCaption(*lblKekka, outcome.text);
     platform::setPanelVisible(*Kekka, true);
 }
 
 void Form1::comBack_Click()
 {
+    // Set before the panel hides, which would otherwise hand the focus on
+    // along the Tab order, to the unseen hand-raising panel.
+    returnFocus->setFocus(Qt::OtherFocusReason);
     platform::setPanelVisible(*Kekka, false);
+}
+
+QLineEdit *Form1::focusedInputBox() const
+{
+    const auto focused = std::ranges::find(txt, focusWidget());
+    return focused != txt.end() ? *focused : Odai;
 }
 
 void Form1::mCom1_Click()

@@ -46,6 +46,7 @@ private:
     QPushButton *pushButton(std::string_view name, const QString &caption);
     void applyStackingAndTabOrder();
     nupo::Entries entries() const;
+    QLineEdit *focusedInputBox() const;
 
     platform::ClockSeededGenerator clockSeededGenerator;
     nupo::Judge judge;
@@ -66,6 +67,8 @@ private:
     QLineEdit *Odai;
     std::array<QLineEdit *, nupo::choiceBoxCount> txt;
     platform::ImageBox *imgJudge;
+    // The input box that gets the focus back when the result panel hides.
+    QLineEdit *returnFocus = nullptr;
 
     platform::CaptionLabel *lblKekka;
     QPushButton *comBack;

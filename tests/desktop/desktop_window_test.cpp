@@ -1,0 +1,310 @@
+// The window on a real X display under a window manager, as a desktop gives
+// it: a dark desktop scheme, a large application font, and where the focus
+// goes when the result panel hides. Pixels are read back from the display.
+// Runs inside scripts/desktop-session, with the desktop's dark theme set.
+
+#include "form1.h"
+#include "sequence_source.h"
+
+#include <QApplication>
+#include <QInputMethodQueryEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+bool isDark(const QColor &colour)
+{
+    return colour.lightness() < 96;
+}
+
+// The darkest pixels of a region: the ink of black text or of a border.
+QRect inkBounds(const QImage &image, const QRect &region)
+{
+    QRect bounds;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (isDark(image.pixelColor(x, y)))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// How large the text draws, whole, in the font, black on white.
+QSize wholeInk(const QString &text, const QFont &font)
+{
+    QImage image(800, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(100, 100), text);
+    painter.end();
+    return inkBounds(image, image.rect()).size();
+}
+
+// A dark scheme as a desktop's colour settings give it.
+QPalette darkScheme()
+{
+    QPalette dark(QColor(0xEF, 0xF0, 0xF1), QColor(0x31, 0x36, 0x3B));
+    dark.setColor(QPalette::Base, QColor(0x23, 0x26, 0x29));
+    dark.setColor(QPalette::Text, QColor(0xEF, 0xF0, 0xF1));
+    dark.setColor(QPalette::Button, QColor(0x31, 0x36, 0x3B));
+    dark.setColor(QPalette::ButtonText, QColor(0xEF, 0xF0, 0xF1));
+    return dark;
+}
+
+const QString typedLine = QStringLiteral("Ágjお題");
+
+} // namespace
+
+class DesktopWindowTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void focusReturnsToTheBoxAfterTheResult_data();
+    void focusReturnsToTheBoxAfterTheResult();
+    void paintedLookUnderADarkScheme_data();
+    void paintedLookUnderADarkScheme();
+    void warningBoxFollowsTheDesktop();
+    void largeFontsFitTheControls_data();
+    void largeFontsFitTheControls();
+
+private:
+    template <class T = QWidget>
+    T *control(const char *name) const
+    {
+        T *found = form->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    void open();
+    void judge();
+    // The window as the display shows it, once its input or result screen is painted.
+    QImage shown(bool result) const;
+    QRect in(const char *name) const { return control(name)->geometry().translated(control(name)->parentWidget()->pos()); }
+
+    QPalette desktopPalette;
+    QFont desktopFont;
+    SequenceSource source;
+    std::unique_ptr<Form1> form;
+};
+
+void DesktopWindowTest::initTestCase()
+{
+    desktopPalette = QApplication::palette();
+    desktopFont = QApplication::font();
+}
+
+void DesktopWindowTest::cleanup()
+{
+    form.reset();
+    QApplication::setPalette(desktopPalette);
+    QApplication::setFont(desktopFont);
+}
+
+void DesktopWindowTest::open()
+{
+    form = std::make_unique<Form1>(source);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+void DesktopWindowTest::judge()
+{
+    control<QLineEdit>("txt1")->setText(typedLine);
+    control<QLineEdit>("txt2")->setText(QStringLiteral("うどん"));
+    source.values = {0.0};
+    QTest::mouseClick(control("imgJudge"), Qt::LeftButton);
+    QVERIFY(control("Kekka")->isVisible());
+}
+
+QImage DesktopWindowTest::shown(bool result) const
+{
+    // Painted once the display shows what the window itself renders, and on
+    // the screen asked for.
+    const QWidget *panel = control(result ? "Kekka" : "Main");
+    QImage grabbed;
+    const auto painted = [&] {
+        grabbed = form->screen()->grabWindow(form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        return panel->isVisible() && grabbed == form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    if (!QTest::qWaitFor(painted, 10000)) {
+        qWarning("the display never showed the %s screen as the window renders it", result ? "result" : "input");
+        return {};
+    }
+    return grabbed;
+}
+
+void DesktopWindowTest::focusReturnsToTheBoxAfterTheResult_data()
+{
+    QTest::addColumn<QString>("focusBefore");
+    QTest::addColumn<bool>("bySpace");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::newRow("choice box, click") << "txt2" << false << "txt2";
+    QTest::newRow("last choice box, Space") << "txt7" << true << "txt7";
+    QTest::newRow("topic box, Space") << "Odai" << true << "Odai";
+    // Focus on no input box the user sees: the topic box takes it.
+    QTest::newRow("input panel, click") << "Main" << false << "Odai";
+    QTest::newRow("unseen option box, Space") << "mTxt1" << true << "Odai";
+}
+
+void DesktopWindowTest::focusReturnsToTheBoxAfterTheResult()
+{
+    QFETCH(QString, focusBefore);
+    QFETCH(bool, bySpace);
+    QFETCH(QString, focusAfter);
+    open();
+    control(focusBefore.toLatin1())->setFocus(Qt::TabFocusReason);
+    judge();
+
+    auto *back = control<QPushButton>("comBack");
+    if (bySpace) {
+        back->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(back, Qt::Key_Space);
+    } else {
+        QTest::mouseClick(back, Qt::LeftButton);
+    }
+    QVERIFY(!control("Kekka")->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+    // The box takes typing and the input method, and nothing was selected.
+    QVERIFY(QGuiApplication::focusObject() == control(focusAfter.toLatin1()));
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &query);
+    QVERIFY(query.value(Qt::ImEnabled).toBool());
+    auto *box = control<QLineEdit>(focusAfter.toLatin1());
+    const QString before = box->text();
+    QTest::keyClicks(box, QStringLiteral("x"));
+    QCOMPARE(box->text(), before + QStringLiteral("x"));
+}
+
+void DesktopWindowTest::paintedLookUnderADarkScheme_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::newRow("desktop theme") << "desktop";
+    QTest::newRow("dark scheme at start") << "start";
+    QTest::newRow("dark scheme while open") << "open";
+}
+
+void DesktopWindowTest::paintedLookUnderADarkScheme()
+{
+    QFETCH(QString, scheme);
+    if (scheme == QLatin1String("desktop"))
+        QVERIFY2(isDark(QApplication::palette().color(QPalette::Window)), "the session's desktop theme is not dark");
+    if (scheme == QLatin1String("start"))
+        QApplication::setPalette(darkScheme());
+    open();
+    if (scheme == QLatin1String("open"))
+        QApplication::setPalette(darkScheme());
+
+    control<QLineEdit>("Odai")->setText(QStringLiteral("晩ご飯"));
+    const QImage input = shown(false);
+    QVERIFY(!input.isNull());
+    for (const char *name : {"txt1", "txt4", "txt7"}) {
+        const QRect box = in(name);
+        for (int x = box.left(); x <= box.right(); ++x)
+            for (int y : {box.top(), box.bottom()})
+                QVERIFY2(input.pixelColor(x, y) == Qt::black, qPrintable(QStringLiteral("%1 border at %2,%3").arg(name).arg(x).arg(y)));
+        for (int x : {box.left(), box.right()})
+            QVERIFY2(input.pixelColor(x, box.center().y()) == Qt::black, name);
+        QCOMPARE(input.pixelColor(box.center()), QColor(Qt::white));
+    }
+    // The topic box: white, with black text.
+    const QRect topic = in("Odai");
+    QCOMPARE(input.pixelColor(topic.right() - 2, topic.center().y()), QColor(Qt::white));
+    QVERIFY(!inkBounds(input, topic).isEmpty());
+    // The strips where the input panel is larger than its picture.
+    for (int y = 0; y < form->height(); ++y)
+        for (int x : {325, 326})
+            QVERIFY2(input.pixelColor(x, y) == Qt::white, qPrintable(QStringLiteral("right strip at %1,%2").arg(x).arg(y)));
+    for (int x = 0; x < form->width(); ++x)
+        for (int y : {314, 315, 316})
+            QVERIFY2(input.pixelColor(x, y) == Qt::white, qPrintable(QStringLiteral("bottom strip at %1,%2").arg(x).arg(y)));
+
+    judge();
+    const QImage result = shown(true);
+    QVERIFY(!result.isNull());
+    for (int y = 0; y < 313; ++y)
+        for (int x : {325, 326})
+            QVERIFY2(result.pixelColor(x, y) == Qt::white, qPrintable(QStringLiteral("result strip at %1,%2").arg(x).arg(y)));
+    // The return button keeps its light face beside its black caption.
+    const QRect back = in("comBack");
+    QVERIFY(!isDark(result.pixelColor(back.left() + 4, back.center().y())));
+    QVERIFY(!inkBounds(result, back.adjusted(3, 3, -3, -3)).isEmpty());
+}
+
+void DesktopWindowTest::warningBoxFollowsTheDesktop()
+{
+    QApplication::setPalette(darkScheme());
+    open();
+    QColor background;
+    QTimer::singleShot(0, [&background] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        background = box->palette().color(QPalette::Window);
+        box->button(QMessageBox::Ok)->click();
+    });
+    QTest::mouseClick(control("imgJudge"), Qt::LeftButton);
+    QCOMPARE(background, darkScheme().color(QPalette::Window));
+}
+
+void DesktopWindowTest::largeFontsFitTheControls_data()
+{
+    QTest::addColumn<int>("points");
+    QTest::newRow("10 pt") << 10;
+    QTest::newRow("11 pt") << 11;
+    QTest::newRow("14 pt") << 14;
+}
+
+void DesktopWindowTest::largeFontsFitTheControls()
+{
+    QFETCH(int, points);
+    QFont large = desktopFont;
+    large.setPointSize(points);
+    QApplication::setFont(large);
+    open();
+
+    auto *choice = control<QLineEdit>("txt1");
+    auto *back = control<QPushButton>("comBack");
+    QCOMPARE(choice->font().family(), desktopFont.family());
+    QCOMPARE(back->font().family(), desktopFont.family());
+
+    judge();
+    choice->setCursorPosition(0);
+    // Under the result panel the box is not drawn; the return brings it back.
+    const QImage result = shown(true);
+    QVERIFY(!result.isNull());
+    const QRect button = in("comBack");
+    const QRect caption = inkBounds(result, button.adjusted(3, 3, -3, -3));
+    const int wholeWidth = wholeInk(back->text(), back->font()).width();
+    QVERIFY2(qAbs(caption.width() - wholeWidth) <= 1,
+             qPrintable(QStringLiteral("caption %1 px wide on the button, %2 px whole").arg(caption.width()).arg(wholeWidth)));
+    QVERIFY2(caption.left() > button.left() + 3 && caption.right() < button.right() - 3,
+             "the caption touches the button's frame");
+
+    QTest::mouseClick(back, Qt::LeftButton);
+    const QImage input = shown(false);
+    QVERIFY(!input.isNull());
+    const QRect box = in("txt1");
+    for (int x = box.left(); x <= box.right(); ++x)
+        for (int y : {box.top(), box.bottom()})
+            QVERIFY2(input.pixelColor(x, y) == Qt::black, qPrintable(QStringLiteral("border at %1,%2").arg(x).arg(y)));
+    // Cut at the border, the text would draw less high than it is.
+    const QRect text = inkBounds(input, box.adjusted(1, 1, -1, -1));
+    const int wholeHeight = wholeInk(typedLine, choice->font()).height();
+    QVERIFY2(qAbs(text.height() - wholeHeight) <= 1,
+             qPrintable(QStringLiteral("text %1 px high in the box, %2 px whole").arg(text.height()).arg(wholeHeight)));
+}
+
+QTEST_MAIN(DesktopWindowTest)
+#include "desktop_window_test.moc"
