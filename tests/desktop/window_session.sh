@@ -45,16 +45,14 @@ back=(276 293)
 await "the input screen" shows main.bmp
 click "${mascot[@]}"
 await "the warning box" window_count 2
-# Enter presses the box's OK button; it is pressed again until the box has
-# taken the focus and closed.
-close_box() {
-    local box
-    box=$(windows | grep -vx "$window") || return 0
-    xdotool windowactivate --sync "$box" key Return
-    sleep 0.2
-    window_count 1
-}
-await "the warning box to close" close_box
+box=$(windows | grep -vx "$window")
+# Enter presses the box's OK button once the box has the focus; then the
+# window must get the focus back before anything is typed.
+focused() { [[ "$(xdotool getwindowfocus)" == "$1" ]]; }
+await "the focus in the warning box" focused "$box"
+xdotool key Return
+await "the warning box to close" window_count 1
+await "the focus back in the window" focused "$window"
 shows main.bmp || fail "a warning changed the screen"
 
 # The focus is in the topic box from the start.
