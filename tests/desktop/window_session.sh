@@ -13,7 +13,10 @@ stderr=$(mktemp)
 
 "$@" 2>"$stderr" &
 program=$!
-trap 'kill $program 2>/dev/null || true; rm -f "$stderr"' EXIT
+# What the program said is shown whenever the session fails.
+trap 'code=$?; kill $program 2>/dev/null || true
+      ((code == 0)) || { echo "--- the program said:" >&2; cat "$stderr" >&2; }
+      rm -f "$stderr"' EXIT
 
 windows() { xdotool search --onlyvisible --name '^ヌポの判断$' 2>/dev/null; }
 window_count() { [[ "$(windows | wc -l)" -eq $1 ]]; }
@@ -74,5 +77,5 @@ ended() { ! kill -0 "$program" 2>/dev/null; }
 await "the program to end when its window was closed" ended
 status=0
 wait "$program" || status=$?
-[[ $status -eq 0 ]] || { cat "$stderr" >&2; fail "the program ended with status $status"; }
+[[ $status -eq 0 ]] || fail "the program ended with status $status"
 echo "real window: placed, fixed, close only; a warning, a verdict and the return by mouse; ended with status 0"
