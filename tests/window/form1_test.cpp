@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextItem>
+#include <QtMath>
 
 #include <functional>
 #include <memory>
@@ -30,7 +31,7 @@ struct WarningSeen {
 };
 
 // A paint device that keeps only where text is drawn and how wide: what a
-// label lays out and draws, line by line.
+// label draws, line by line.
 class TextRecorder final : public QPaintDevice {
 public:
     struct Item {
@@ -551,8 +552,8 @@ void Form1Test::captionsWrapAtTheWidthAndStopAtTheHeight_data()
     }
 }
 
-// Lines are drawn within the label's width, down to its height and no
-// further: a longer caption would lay out lines that nobody sees.
+// Lines are drawn within the label's width, a long word wrapped inside it
+// rather than clipped on both sides, down to its height and no further.
 void Form1Test::captionsWrapAtTheWidthAndStopAtTheHeight()
 {
     QFETCH(QString, label);
