@@ -44,6 +44,13 @@ shows() { [[ "$(screen_pixel 162 140)" == "$(picture_pixel "$1" 162 140)" ]]; }
 click() { xdotool mousemove $((187 + $1)) $((141 + $2)) click 1; }
 mascot=(43 283)
 back=(276 293)
+# Waits as await does, but a warning box that opens ends the wait at once.
+or_a_box() { "$@" || ! window_count 1; }
+await_no_box() {
+    local what=$1; shift
+    await "$what" or_a_box "$@"
+    window_count 1 || fail "a warning box opened instead of $what"
+}
 
 await "the input screen" shows main.bmp
 click "${mascot[@]}"
@@ -54,8 +61,9 @@ box=$(windows | grep -vx "$window")
 focused() { [[ "$(xdotool getwindowfocus)" == "$1" ]]; }
 await "the focus in the warning box" focused "$box"
 xdotool key Return
-await "the warning box to close" window_count 1
-await "the focus back in the window" focused "$window"
+closed() { ! windows | grep -qx "$1"; }
+await "the warning box to close" closed "$box"
+await_no_box "the focus back in the window" focused "$window"
 shows main.bmp || fail "a warning changed the screen"
 
 # The focus is in the topic box from the start.
@@ -65,11 +73,10 @@ xdotool type --delay 20 'curry'
 xdotool key Tab
 xdotool type --delay 20 'noodles'
 click "${mascot[@]}"
-await "the result screen" shows kekka.bmp
-window_count 1 || fail "a warning box opened with two choices"
+await_no_box "the result screen" shows kekka.bmp
 
 click "${back[@]}"
-await "the input screen again" shows main.bmp
+await_no_box "the input screen again" shows main.bmp
 
 # Closed from the frame: the window manager asks the program to close.
 xdotool windowactivate --sync "$window" key alt+F4
