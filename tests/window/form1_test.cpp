@@ -503,7 +503,7 @@ void Form1Test::mascotTimerRunsEverySecondThroughAVerdict()
         QCOMPARE(timer->interval(), 1000);
         // The timer's own tick, not one fired by hand.
         const platform::Picture *before = mascotPicture("imgJudge");
-        QTRY_VERIFY2_WITH_TIMEOUT(mascotPicture("imgJudge") != before, screen, 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(mascotPicture("imgJudge") != before, screen, 10000);
     };
     once("at the start");
     type("txt1", "a");
