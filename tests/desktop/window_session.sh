@@ -13,7 +13,10 @@ stderr=$(mktemp)
 
 "$@" 2>"$stderr" &
 program=$!
-trap 'kill $program 2>/dev/null || true; rm -f "$stderr"' EXIT
+# What the program said is shown whenever the session fails.
+trap 'code=$?; kill $program 2>/dev/null || true
+      ((code == 0)) || { echo "--- the program said:" >&2; cat "$stderr" >&2; }
+      rm -f "$stderr"' EXIT
 
 windows() { xdotool search --onlyvisible --name '^ヌポの判断$' 2>/dev/null; }
 window_count() { [[ "$(windows | wc -l)" -eq $1 ]]; }
@@ -41,20 +44,26 @@ shows() { [[ "$(screen_pixel 162 140)" == "$(picture_pixel "$1" 162 140)" ]]; }
 click() { xdotool mousemove $((187 + $1)) $((141 + $2)) click 1; }
 mascot=(43 283)
 back=(276 293)
+# Waits as await does, but a warning box that opens ends the wait at once.
+or_a_box() { "$@" || ! window_count 1; }
+await_no_box() {
+    local what=$1; shift
+    await "$what" or_a_box "$@"
+    window_count 1 || fail "a warning box opened instead of $what"
+}
 
 await "the input screen" shows main.bmp
 click "${mascot[@]}"
 await "the warning box" window_count 2
-# Enter presses the box's OK button; it is pressed again until the box has
-# taken the focus and closed.
-close_box() {
-    local box
-    box=$(windows | grep -vx "$window") || return 0
-    xdotool windowactivate --sync "$box" key Return
-    sleep 0.2
-    window_count 1
-}
-await "the warning box to close" close_box
+box=$(windows | grep -vx "$window")
+# Enter presses the box's OK button once the box has the focus; then the
+# window must get the focus back before anything is typed.
+focused() { [[ "$(xdotool getwindowfocus)" == "$1" ]]; }
+await "the focus in the warning box" focused "$box"
+xdotool key Return
+closed() { ! windows | grep -qx "$1"; }
+await "the warning box to close" closed "$box"
+await_no_box "the focus back in the window" focused "$window"
 shows main.bmp || fail "a warning changed the screen"
 
 # The focus is in the topic box from the start.
@@ -64,11 +73,10 @@ xdotool type --delay 20 'curry'
 xdotool key Tab
 xdotool type --delay 20 'noodles'
 click "${mascot[@]}"
-await "the result screen" shows kekka.bmp
-window_count 1 || fail "a warning box opened with two choices"
+await_no_box "the result screen" shows kekka.bmp
 
 click "${back[@]}"
-await "the input screen again" shows main.bmp
+await_no_box "the input screen again" shows main.bmp
 
 # Closed from the frame: the window manager asks the program to close.
 xdotool windowactivate --sync "$window" key alt+F4
@@ -76,5 +84,5 @@ ended() { ! kill -0 "$program" 2>/dev/null; }
 await "the program to end when its window was closed" ended
 status=0
 wait "$program" || status=$?
-[[ $status -eq 0 ]] || { cat "$stderr" >&2; fail "the program ended with status $status"; }
+[[ $status -eq 0 ]] || fail "the program ended with status $status"
 echo "real window: placed, fixed, close only; a warning, a verdict and the return by mouse; ended with status 0"

@@ -1,8 +1,10 @@
 // A long seeded run of random input on the window: clicks anywhere, Tab,
 // Shift+Tab, Space, Enter, Escape, typing and input-method commits, with
 // timer ticks between them. After every step the window must be in the state
-// that a model of its rules predicts. NUPO_FUZZ_SEED replays a run,
-// NUPO_FUZZ_STEPS lengthens or shortens it.
+// that a model of its rules predicts. The run plays the fixed seeds below, so
+// that every run of the suite plays the same input; a seed that once failed
+// joins them. NUPO_FUZZ_SEED=N plays seed N alone, NUPO_FUZZ_SEED=random a new
+// one, and NUPO_FUZZ_STEPS lengthens or shortens each run.
 
 #include "form1.h"
 #include "image_box.h"
@@ -21,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -67,11 +70,21 @@ QString shortened(const QString &text)
     return text.size() <= 40 ? text : text.left(40) + QStringLiteral("…(%1)").arg(text.size());
 }
 
-std::uint64_t seedFromEnvironment()
+const std::uint64_t fixedSeeds[] = {1, 20240229, 3141592653, 9876543210123, 18446744073709551557u};
+
+// The seeds to play: the fixed ones, or the one NUPO_FUZZ_SEED names.
+std::vector<std::uint64_t> seedsFromEnvironment()
 {
-    bool given = false;
-    const std::uint64_t seed = qEnvironmentVariable("NUPO_FUZZ_SEED").toULongLong(&given);
-    return given ? seed : std::random_device{}();
+    const QString named = qEnvironmentVariable("NUPO_FUZZ_SEED");
+    if (named.isEmpty())
+        return {std::begin(fixedSeeds), std::end(fixedSeeds)};
+    if (named == QLatin1String("random"))
+        return {std::random_device{}()};
+    bool valid = false;
+    const std::uint64_t seed = named.toULongLong(&valid);
+    if (!valid)
+        qFatal("NUPO_FUZZ_SEED is %s: a number or random", qPrintable(named));
+    return {seed};
 }
 
 int stepsFromEnvironment()
@@ -88,6 +101,7 @@ class RandomInputTest final : public QObject {
 
 private slots:
     void initTestCase();
+    void randomInputKeepsTheRules_data();
     void randomInputKeepsTheRules();
 
 private:
@@ -154,16 +168,26 @@ private:
 
 void RandomInputTest::initTestCase()
 {
-    seed = seedFromEnvironment();
-    qInfo("seed %llu: replay with NUPO_FUZZ_SEED=%llu", static_cast<unsigned long long>(seed),
-          static_cast<unsigned long long>(seed));
-    random.seed(seed);
     warningCloser.setInterval(0);
     connect(&warningCloser, &QTimer::timeout, this, &RandomInputTest::closeWarning);
 }
 
+void RandomInputTest::randomInputKeepsTheRules_data()
+{
+    QTest::addColumn<quint64>("seed");
+    for (const std::uint64_t seed : seedsFromEnvironment())
+        QTest::addRow("seed %llu", static_cast<unsigned long long>(seed)) << quint64(seed);
+}
+
 void RandomInputTest::randomInputKeepsTheRules()
 {
+    QFETCH(quint64, seed);
+    this->seed = seed;
+    qInfo("seed %llu: replay with NUPO_FUZZ_SEED=%llu", static_cast<unsigned long long>(seed),
+          static_cast<unsigned long long>(seed));
+    random.seed(seed);
+    model = {};
+    reach = {};
     // The program's own generator, on a clock that counts up from the seed,
     // so that a seed replays the same verdicts.
     source = std::make_unique<platform::ClockSeededGenerator>([now = seed]() mutable { return now++; });

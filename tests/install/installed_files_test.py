@@ -6,6 +6,7 @@ metainfo and the program agreeing on names.
 installed_files_test.py CMAKE BUILD-DIR APP-ID WINDOW-ICON SCREENSHOTS-DIR
 """
 
+import itertools
 import sys
 import tempfile
 import unittest
@@ -52,7 +53,16 @@ class InstalledFilesTest(unittest.TestCase):
                 with Image.open(path) as png:
                     self.assertEqual(png.format, "PNG")
                     self.assertEqual(png.size, (size, size))
-                    self.assertEqual(installed.rgba(png), installed.rgba(window_icon.resize((size, size), Image.NEAREST)))
+                    self.assert_same_pixels(installed.rgba(png), installed.rgba(window_icon.resize((size, size), Image.NEAREST)), size)
+
+    def assert_same_pixels(self, actual, expected, width):
+        """Compares first and names the first few pixels that differ: a
+        diff of two lists of 65,536 pixels would take minutes."""
+        if actual == expected:
+            return
+        differing = (i for i, (a, e) in enumerate(zip(actual, expected)) if a != e)
+        shown = [f"({i % width}, {i // width}): {actual[i]} instead of {expected[i]}" for i in itertools.islice(differing, 5)]
+        self.fail(f"{len(actual)} pixels against {len(expected)} expected; first differing: " + "; ".join(shown))
 
     def test_the_entry_launches_the_installed_program_with_its_icon(self):
         entry = installed.desktop_entry(self.entry_path)

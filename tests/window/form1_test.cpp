@@ -7,11 +7,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPaintEngine>
 #include <QPushButton>
 #include <QTest>
+#include <QTextItem>
+#include <QtMath>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -26,22 +30,63 @@ struct WarningSeen {
     bool modal = false;
 };
 
-// Runs the action and closes the warning box it opens, if any, through its OK button.
-WarningSeen closeWarningOpenedBy(const std::function<void()> &action)
-{
-    WarningSeen seen;
-    QTimer::singleShot(0, [&seen] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        seen = {true,          box->windowTitle(), box->text(),           box->informativeText(), box->icon(),
-                box->textFormat(), static_cast<int>(box->buttons().size()), box->isModal()};
-        box->button(QMessageBox::Ok)->click();
-    });
-    action();
-    QCoreApplication::processEvents();
-    return seen;
-}
+// A paint device that keeps only where text is drawn and how wide: what a
+// label draws, line by line.
+class TextRecorder final : public QPaintDevice {
+public:
+    struct Item {
+        qreal baseline;
+        qreal width;
+    };
+
+    explicit TextRecorder(QSize size)
+        : size(size)
+    {
+    }
+    QPaintEngine *paintEngine() const override { return &engine; }
+    const std::vector<Item> &items() const { return engine.items; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return size.width();
+        case PdmHeight: return size.height();
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return 96; // the dots per inch the layout is drawn at
+        }
+    }
+
+private:
+    struct Engine final : QPaintEngine {
+        Engine()
+            : QPaintEngine(AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & DirtyTransform)
+                transform = state.transform();
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawTextItem(const QPointF &at, const QTextItem &item) override
+        {
+            items.push_back({transform.map(at).y(), item.width()});
+        }
+        Type type() const override { return User; }
+
+        QTransform transform;
+        std::vector<Item> items;
+    };
+
+    QSize size;
+    mutable Engine engine;
+};
 
 } // namespace
 
@@ -49,6 +94,7 @@ class Form1Test final : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -71,6 +117,11 @@ private slots:
     void mascotTakesAClickAnywhereInItsRectangle();
     void mascotFrameFollowsTheTicks_data();
     void mascotFrameFollowsTheTicks();
+    void mascotTimerRunsEverySecondThroughAVerdict();
+    void mascotJudgesOnlyWhenReleasedOverIt_data();
+    void mascotJudgesOnlyWhenReleasedOverIt();
+    void captionsWrapAtTheWidthAndStopAtTheHeight_data();
+    void captionsWrapAtTheWidthAndStopAtTheHeight();
     void handRaising_data();
     void handRaising();
     void markupIsShownAsTyped();
@@ -96,9 +147,53 @@ private:
         return control<platform::ImageBox>(name)->picture();
     }
 
+    WarningSeen closeWarningOpenedBy(const std::function<void()> &action);
+    void closeWarning();
+
     std::unique_ptr<SequenceSource> source;
     std::unique_ptr<Form1> form;
+    // Polls all through a test, also inside the loop of a modal box, so that
+    // a box no step expects fails the test at once instead of waiting for a
+    // click that never comes.
+    QTimer warningCloser;
+    bool warningExpected = false;
+    WarningSeen warningSeen;
 };
+
+void Form1Test::initTestCase()
+{
+    warningCloser.setInterval(10);
+    connect(&warningCloser, &QTimer::timeout, this, &Form1Test::closeWarning);
+    warningCloser.start();
+}
+
+// Closes a warning box through its OK button and keeps what it showed.
+void Form1Test::closeWarning()
+{
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!box)
+        return;
+    warningSeen = {true,          box->windowTitle(), box->text(),           box->informativeText(), box->icon(),
+                   box->textFormat(), static_cast<int>(box->buttons().size()), box->isModal()};
+    if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+        ok->click();
+    else
+        box->reject();
+    if (!warningExpected)
+        QTest::qFail(qPrintable(QStringLiteral("a warning box opened unexpectedly: ") + warningSeen.text), __FILE__,
+                     __LINE__);
+}
+
+// Runs the action and closes the warning box it opens, if any.
+WarningSeen Form1Test::closeWarningOpenedBy(const std::function<void()> &action)
+{
+    warningSeen = {};
+    warningExpected = true;
+    action();
+    QCoreApplication::processEvents();
+    warningExpected = false;
+    return warningSeen;
+}
 
 void Form1Test::init()
 {
@@ -398,6 +493,88 @@ void Form1Test::mascotFrameFollowsTheTicks()
     QCOMPARE(mascotPicture("imgJudge"), frame.isEmpty() ? nullptr : mascotPicture(frame.toLatin1()));
     // The holders keep their own frames.
     QCOMPARE(mascotPicture("nupo1"), frame1);
+}
+
+void Form1Test::mascotTimerRunsEverySecondThroughAVerdict()
+{
+    const auto *timer = control<QTimer>("Timer1");
+    const auto once = [&](const char *screen) {
+        QVERIFY2(timer->isActive(), screen);
+        QCOMPARE(timer->interval(), 1000);
+        // The timer's own tick, not one fired by hand.
+        const platform::Picture *before = mascotPicture("imgJudge");
+        QTRY_VERIFY2_WITH_TIMEOUT(mascotPicture("imgJudge") != before, screen, 10000);
+    };
+    once("at the start");
+    type("txt1", "a");
+    type("txt2", "b");
+    source->values = {0.0};
+    clickMascot();
+    QVERIFY(resultShown());
+    once("under the result panel");
+    QTest::mouseClick(control("comBack"), Qt::LeftButton);
+    QVERIFY(!resultShown());
+    once("after the return");
+}
+
+void Form1Test::mascotJudgesOnlyWhenReleasedOverIt_data()
+{
+    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<bool>("judged");
+    QTest::newRow("released on it") << QPoint(31, 31) << true;
+    QTest::newRow("released just right of it") << QPoint(32, 16) << false;
+    QTest::newRow("released just above it") << QPoint(16, -1) << false;
+    QTest::newRow("released far off it") << QPoint(200, -150) << false;
+}
+
+void Form1Test::mascotJudgesOnlyWhenReleasedOverIt()
+{
+    QFETCH(QPoint, release);
+    QFETCH(bool, judged);
+    type("txt1", "a");
+    type("txt2", "b");
+    source->values = {0.0};
+    // The mascot keeps the mouse from the press on, wherever it goes.
+    QTest::mousePress(control("imgJudge"), Qt::LeftButton, {}, {16, 16});
+    QTest::mouseRelease(control("imgJudge"), Qt::LeftButton, {}, release);
+    QCOMPARE(resultShown(), judged);
+}
+
+void Form1Test::captionsWrapAtTheWidthAndStopAtTheHeight_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("caption");
+    const QString longWord = QStringLiteral("Wonderful").repeated(40);
+    const QString longText(100000, QChar(u'長'));
+    for (const char *label : {"lblKekka", "mLbl1"}) {
+        QTest::addRow("%s, a long Latin word", label) << QString::fromLatin1(label) << longWord;
+        QTest::addRow("%s, 100,000 characters", label) << QString::fromLatin1(label) << longText;
+    }
+}
+
+// Lines are drawn within the label's width, a long word wrapped inside it
+// rather than clipped on both sides, down to its height and no further.
+void Form1Test::captionsWrapAtTheWidthAndStopAtTheHeight()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, caption);
+    auto *shown = control<QLabel>(label.toLatin1());
+    shown->setText(caption);
+    TextRecorder recorder(shown->size());
+    shown->render(&recorder);
+
+    const QFontMetricsF metrics(shown->font(), &recorder);
+    QVERIFY(!recorder.items().empty());
+    qreal lastTop = 0;
+    for (const TextRecorder::Item &item : recorder.items()) {
+        const qreal top = item.baseline - metrics.ascent();
+        QVERIFY2(item.width <= shown->width(), qPrintable(QStringLiteral("a line %1 wide").arg(item.width)));
+        QVERIFY2(top < shown->height(), qPrintable(QStringLiteral("a line drawn from %1 down").arg(top)));
+        lastTop = std::max(lastTop, top);
+    }
+    // The last line that starts inside the label is drawn, cut at its height.
+    QVERIFY2(qCeil(lastTop + metrics.height()) >= shown->height(),
+             qPrintable(QStringLiteral("the lines stop at %1").arg(lastTop + metrics.height())));
 }
 
 void Form1Test::handRaising_data()
