@@ -111,13 +111,20 @@ class WaylandWindowTest(unittest.TestCase):
         self.click(at, CLIENT[0] - TITLE_BUTTONS[name], -15)
 
     def assert_client_size(self, at):
-        """The panels' white strips end where the client area does."""
-        image = screen()
+        """The panels' white strips end where the client area does, once the
+        compositor has settled what it last asked of the window."""
         x, y = at
-        self.assertEqual(image.getpixel((x + CLIENT[0] - 1, y + 100)), WHITE)
-        self.assertNotEqual(image.getpixel((x + CLIENT[0], y + 100)), WHITE, "the client area is wider")
-        self.assertEqual(image.getpixel((x + 100, y + CLIENT[1] - 1)), WHITE)
-        self.assertNotEqual(image.getpixel((x + 100, y + CLIENT[1])), WHITE, "the client area is taller")
+        width, height = CLIENT
+
+        def edges(image):
+            return {
+                "right column": image.getpixel((x + width - 1, y + 100)) == WHITE,
+                "beyond the right": image.getpixel((x + width, y + 100)) != WHITE,
+                "bottom row": image.getpixel((x + 100, y + height - 1)) == WHITE,
+                "below the bottom": image.getpixel((x + 100, y + height)) != WHITE,
+            }
+
+        await_("the client area at 327 x 317", lambda: all(edges(screen()).values()), seconds=10)
 
     def judge(self, at):
         self.click(at, 43, 283)
