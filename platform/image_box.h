@@ -17,6 +17,11 @@ public:
     const Picture *picture() const { return shown; }
     void setPicture(const Picture *picture);
 
+    // Clicks once the event being handled has been delivered everywhere, so
+    // that a modal box the click opens comes after it: a screen reader that
+    // follows the mouse would otherwise take the box in quietly, unread.
+    void click();
+
 signals:
     void clicked();
 

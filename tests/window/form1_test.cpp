@@ -87,7 +87,12 @@ private:
     }
     QLineEdit *box(const char *name) const { return control<QLineEdit>(name); }
     void type(const char *name, const QString &text) const { box(name)->setText(text); }
-    void clickMascot(QPoint at = {16, 16}) const { QTest::mouseClick(control("imgJudge"), Qt::LeftButton, {}, at); }
+    // The mascot clicks once the mouse event is through; the posted click is delivered here.
+    void clickMascot(QPoint at = {16, 16}) const
+    {
+        QTest::mouseClick(control("imgJudge"), Qt::LeftButton, {}, at);
+        QCoreApplication::sendPostedEvents(control("imgJudge"), QEvent::MetaCall);
+    }
     void tick() const { QMetaObject::invokeMethod(control<QTimer>("Timer1"), "timeout"); }
     bool resultShown() const { return control("Kekka")->isVisible(); }
     QString verdict() const { return control<QLabel>("lblKekka")->text(); }
@@ -372,6 +377,7 @@ void Form1Test::mascotTakesAClickAnywhereInItsRectangle()
     // A click just outside lands on the panel around the mascot.
     QWidget *target = judged ? control("imgJudge") : control("Main");
     QTest::mouseClick(target, Qt::LeftButton, {}, judged ? at : control("imgJudge")->geometry().topLeft() + at);
+    QCoreApplication::sendPostedEvents(control("imgJudge"), QEvent::MetaCall);
     QCOMPARE(resultShown(), judged);
 }
 
