@@ -4,8 +4,10 @@
 #include "caption_label_accessible.h"
 #include "image_box.h"
 #include "image_box_accessible.h"
+#include "text_box_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QLineEdit>
 
 namespace platform {
 
@@ -24,6 +26,8 @@ QAccessibleInterface *accessibleInterface(const QString &, QObject *object)
         return new ImageBoxAccessible(box);
     if (auto *label = qobject_cast<CaptionLabel *>(object))
         return new CaptionLabelAccessible(label);
+    if (auto *box = qobject_cast<QLineEdit *>(object))
+        return new TextBoxAccessible(box);
     return nullptr;
 }
 
@@ -32,6 +36,11 @@ QAccessibleInterface *accessibleInterface(const QString &, QObject *object)
 void installAccessibleInterfaces()
 {
     QAccessible::installFactory(accessibleInterface);
+}
+
+void keepGtkBridgeOut()
+{
+    qputenv("NO_AT_BRIDGE", "1");
 }
 
 void announceWhenShown(CaptionLabel &label)

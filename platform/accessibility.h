@@ -4,9 +4,17 @@ namespace platform {
 
 class CaptionLabel;
 
-// Gives the platform's own controls the accessible interfaces that screen
-// readers need. Call once, before the first control is created.
+// Gives the platform's own controls, and the toolkit's text boxes, the
+// accessible interfaces that screen readers need. Call once, after the
+// application object is made (the toolkit asks the factory installed last
+// first) and before the first control is created.
 void installAccessibleInterfaces();
+
+// Keeps GTK's accessibility bridge out of the program, where a platform theme
+// built on GTK would load it beside the toolkit's own: the program would then
+// appear twice to assistive technology, once with an empty tree. Call before
+// the application object is made.
+void keepGtkBridgeOut();
 
 // Screen readers speak the label's caption each time the label comes into
 // view: it is presented as a notification, since AT-SPI offers no other

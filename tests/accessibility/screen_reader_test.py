@@ -7,6 +7,7 @@ Run in a desktop with an accessibility bus (see CMakeLists.txt):
 screen_reader_test.py PROGRAM
 """
 
+import os
 import subprocess
 import sys
 import time
@@ -18,6 +19,22 @@ from gi.repository import GLib
 
 TITLE = "ヌポの判断"
 WAIT_SECONDS = 30
+
+# Every control a screen reader's user can reach, as it is read: role, name
+# and description (the painted instructions beside it).
+CONTROLS = [
+    (pyatspi.ROLE_FILLER, "入力画面", "Can't decide? Let me pick!"),
+    (pyatspi.ROLE_TEXT, "お題", "今日のお題は"),
+    *[(pyatspi.ROLE_TEXT, f"選択肢{n}", "") for n in range(1, 8)],
+    (pyatspi.ROLE_PUSH_BUTTON, "ヌポに決めてもらう", "お題と決めたいことを入力したら、コレを押してね。"),
+    (pyatspi.ROLE_FILLER, "結果画面", ""),
+    (pyatspi.ROLE_PUSH_BUTTON, "もういちど", ""),
+    (pyatspi.ROLE_FILLER, "挙手の入力画面", ""),
+    (pyatspi.ROLE_TEXT, "挙手の案1", ""),
+    (pyatspi.ROLE_TEXT, "挙手の案2", ""),
+    (pyatspi.ROLE_PUSH_BUTTON, "どちらかに手をあげて", ""),
+    (pyatspi.ROLE_FILLER, "挙手の結果画面", ""),
+]
 
 program = None
 
@@ -94,17 +111,27 @@ class ScreenReaderTest(unittest.TestCase):
         # Debian's pyatspi calls libatspi functions that libatspi calls old.
         warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
         cls.announced = []
-        pyatspi.Registry.registerEventListener(cls.on_showing, "object:state-changed:showing")
-        cls.addClassCleanup(pyatspi.Registry.deregisterEventListener, cls.on_showing, "object:state-changed:showing")
+        cls.caret_moves = []
+        for listener, event in [(cls.on_showing, "object:state-changed:showing"), (cls.on_caret, "object:text-caret-moved")]:
+            pyatspi.Registry.registerEventListener(listener, event)
+            cls.addClassCleanup(pyatspi.Registry.deregisterEventListener, listener, event)
         cls.program = subprocess.Popen([program])
         cls.addClassCleanup(cls.program.wait)
         cls.addClassCleanup(cls.program.terminate)
         desktop = pyatspi.Registry.getDesktop(0)
+
+        def window_of(app):
+            return next((w for w in fresh(app) if w is not None and w.name == TITLE), None)
+
+        # Whether the program also appears without its window is for a test to tell.
         cls.app = wait_for(
-            "the program on the accessibility bus",
-            lambda: next((a for a in fresh(desktop) if a is not None and a.get_process_id() == cls.program.pid), None),
+            "the program and its window on the accessibility bus",
+            lambda: next(
+                (a for a in fresh(desktop) if a is not None and a.get_process_id() == cls.program.pid and window_of(a)),
+                None,
+            ),
         )
-        cls.window = wait_for("the window", lambda: next((w for w in fresh(cls.app) if w and w.name == TITLE), None))
+        cls.window = window_of(cls.app)
         cls.topic = control(find(cls.window, pyatspi.ROLE_TEXT, "お題"), "topic box")
         cls.choices = [control(find(cls.window, pyatspi.ROLE_TEXT, f"選択肢{n}"), f"choice box {n}") for n in range(1, 8)]
         cls.mascot = control(find(cls.window, pyatspi.ROLE_PUSH_BUTTON, "ヌポに決めてもらう"), "mascot button")
@@ -117,6 +144,22 @@ class ScreenReaderTest(unittest.TestCase):
     def on_showing(cls, event):
         if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
             cls.announced.append(event.source.name)
+
+    @classmethod
+    def on_caret(cls, event):
+        cls.caret_moves.append((event.source.name, event.detail1))
+
+    def assert_nothing_announced(self):
+        """Moves the topic box's caret and waits for the program to tell of it:
+        its events come in the order it sent them, so an announcement made
+        before would have arrived by then."""
+        text = fresh(self.topic).queryText()
+        target = 0 if text.caretOffset else text.characterCount
+        self.assertGreater(target + text.caretOffset, 0, "the topic box needs a text to move its caret in")
+        self.caret_moves.clear()
+        text.setCaretOffset(target)
+        wait_for("the caret to move in the topic box", lambda: ("お題", target) in self.caret_moves)
+        self.assertEqual(self.announced, [])
 
     def setUp(self):
         if has_state(self.result_panel, pyatspi.STATE_SHOWING):
@@ -133,19 +176,36 @@ class ScreenReaderTest(unittest.TestCase):
     def warning_box(self):
         return next((w for w in fresh(self.app) if w is not None and w.getRole() == pyatspi.ROLE_ALERT), None)
 
-    def test_every_control_speaks_a_name_and_the_mascot_is_a_button_without_focus(self):
+    def test_every_control_is_read_with_its_own_name_and_instructions(self):
         self.assertEqual(self.window.getRole(), pyatspi.ROLE_FRAME, "the window is presented as a window")
-        everything = list(descendants(self.window))
-        nameless = [
-            a.getRoleName()
-            for a in everything
-            if not a.name and (has_state(a, pyatspi.STATE_FOCUSABLE) or action_names(a))
+        reachable = [
+            (a.getRole(), a.name, a.description)
+            for a in descendants(self.window)
+            if has_state(a, pyatspi.STATE_FOCUSABLE) or action_names(a)
         ]
-        self.assertEqual(nameless, [], "controls without a name")
-        buttons = sorted(a.name for a in everything if a.getRole() == pyatspi.ROLE_PUSH_BUTTON)
-        self.assertEqual(buttons, sorted(["ヌポに決めてもらう", "もういちど", "どちらかに手をあげて"]))
+        self.assertCountEqual(reachable, CONTROLS)
         self.assertEqual(action_names(self.mascot), ["Press"])
         self.assertFalse(has_state(self.mascot, pyatspi.STATE_FOCUSABLE))
+
+    def test_the_program_appears_once_with_its_window(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        mine = [a for a in fresh(desktop) if a is not None and a.get_process_id() == self.program.pid]
+        self.assertEqual([(a.name, [w.name for w in fresh(a)]) for a in mine], [("nupo", [TITLE])])
+        theme = os.environ.get("QT_QPA_PLATFORMTHEME")
+        if theme:
+            with open(f"/proc/{self.program.pid}/maps") as maps:
+                self.assertIn(f"libq{theme}.so", maps.read(), f"the {theme} platform theme is not loaded")
+
+    def test_a_filled_box_is_one_text_run_read_whole(self):
+        for text in ["", "おやつ", "a b"]:
+            with self.subTest(text=text):
+                type_into(self.choices[0], text)
+                box = fresh(self.choices[0]).queryText()
+                for offset in range(len(text) + 1):
+                    self.assertEqual(box.getAttributeRun(offset, False)[1:], [0, len(text)], f"run at {offset}")
+                for offset in range(len(text)):
+                    line = box.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
+                    self.assertEqual(tuple(line), (text, 0, len(text)), f"line at {offset}")
 
     def test_warnings_are_read_from_the_warning_box_and_closed_with_its_button(self):
         for choices, warning in [
@@ -162,9 +222,9 @@ class ScreenReaderTest(unittest.TestCase):
                 self.assertIsNotNone(find(box, pyatspi.ROLE_LABEL, warning), f"no label reads {warning}")
                 press(find(box, pyatspi.ROLE_PUSH_BUTTON, "OK"))
                 wait_for("the warning box to close", lambda: self.warning_box() is None)
+                wait_for("the focus back in the topic box", lambda: has_state(self.topic, pyatspi.STATE_FOCUSED))
+                self.assert_nothing_announced()
                 self.assertFalse(has_state(self.result_panel, pyatspi.STATE_SHOWING))
-                self.assertTrue(has_state(self.topic, pyatspi.STATE_FOCUSED))
-                self.assertEqual(self.announced, [])
 
     def test_verdict_is_announced_and_the_return_button_keeps_the_entries(self):
         choices = ["カレー", "そば", "", "うどん"]
