@@ -10,15 +10,26 @@ screen_reader_test.py PROGRAM
 import os
 import subprocess
 import sys
-import time
 import unittest
 import warnings
 
 import pyatspi
-from gi.repository import GLib
 
-TITLE = "ヌポの判断"
-WAIT_SECONDS = 30
+from atspi import (
+    TITLE,
+    action_names,
+    control,
+    descendants,
+    find,
+    fresh,
+    has_state,
+    press,
+    program_window,
+    pump,
+    text_of,
+    type_into,
+    wait_for,
+)
 
 # Every control a screen reader's user can reach, as it is read: role, name
 # and description (the painted instructions beside it).
@@ -39,72 +50,6 @@ CONTROLS = [
 program = None
 
 
-def pump():
-    """Delivers the AT-SPI events that have arrived."""
-    context = GLib.MainContext.default()
-    while context.pending():
-        context.iteration(False)
-
-
-def wait_for(what, probe):
-    deadline = time.monotonic() + WAIT_SECONDS
-    while True:
-        pump()
-        result = probe()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {WAIT_SECONDS} s waiting for {what}")
-        time.sleep(0.05)
-
-
-def fresh(accessible):
-    """The accessible as the program has it now, not as last read."""
-    accessible.clearCache()
-    return accessible
-
-
-def descendants(root):
-    for child in fresh(root):
-        if child is not None:
-            yield fresh(child)
-            yield from descendants(child)
-
-
-def find(root, role, name=None):
-    """The first accessible below root with the role, and the name if given."""
-    return next((a for a in descendants(root) if a.getRole() == role and name in (None, a.name)), None)
-
-
-def control(found, what):
-    if found is None:
-        raise AssertionError(f"no {what} in the accessibility tree")
-    return found
-
-
-def has_state(accessible, state):
-    return fresh(accessible).getState().contains(state)
-
-
-def action_names(accessible):
-    action = fresh(accessible).queryAction()
-    return [action.getName(i) for i in range(action.nActions)]
-
-
-def press(accessible):
-    fresh(accessible).queryAction().doAction(action_names(accessible).index("Press"))
-
-
-def text_of(box):
-    return fresh(box).queryText().getText(0, -1)
-
-
-def type_into(box, text):
-    editable = fresh(box).queryEditableText()
-    editable.deleteText(0, len(text_of(box)))
-    editable.insertText(0, text, len(text))
-
-
 class ScreenReaderTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -118,20 +63,7 @@ class ScreenReaderTest(unittest.TestCase):
         cls.program = subprocess.Popen([program])
         cls.addClassCleanup(cls.program.wait)
         cls.addClassCleanup(cls.program.terminate)
-        desktop = pyatspi.Registry.getDesktop(0)
-
-        def window_of(app):
-            return next((w for w in fresh(app) if w is not None and w.name == TITLE), None)
-
-        # Whether the program also appears without its window is for a test to tell.
-        cls.app = wait_for(
-            "the program and its window on the accessibility bus",
-            lambda: next(
-                (a for a in fresh(desktop) if a is not None and a.get_process_id() == cls.program.pid and window_of(a)),
-                None,
-            ),
-        )
-        cls.window = window_of(cls.app)
+        cls.app, cls.window = program_window(cls.program.pid)
         cls.topic = control(find(cls.window, pyatspi.ROLE_TEXT, "お題"), "topic box")
         cls.choices = [control(find(cls.window, pyatspi.ROLE_TEXT, f"選択肢{n}"), f"choice box {n}") for n in range(1, 8)]
         cls.mascot = control(find(cls.window, pyatspi.ROLE_PUSH_BUTTON, "ヌポに決めてもらう"), "mascot button")
