@@ -7,7 +7,11 @@
 #include "text_box_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace platform {
 
@@ -51,6 +55,19 @@ void announceWhenShown(CaptionLabel &label)
 bool isAnnouncedWhenShown(const CaptionLabel &label)
 {
     return label.property(announcedProperty).toBool();
+}
+
+WarningReadWithButton::WarningReadWithButton()
+{
+    qApp->installEventFilter(this);
+}
+
+bool WarningReadWithButton::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QMessageBox *>(watched);
+    if (box && event->type() == QEvent::Show)
+        box->button(QMessageBox::Ok)->setAccessibleDescription(box->text());
+    return false;
 }
 
 } // namespace platform

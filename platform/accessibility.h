@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 namespace platform {
 
 class CaptionLabel;
@@ -21,5 +23,17 @@ void keepGtkBridgeOut();
 // event that they speak for a control without the focus.
 void announceWhenShown(CaptionLabel &label);
 bool isAnnouncedWhenShown(const CaptionLabel &label);
+
+// While it lives, a warning box that opens also gives its text as the
+// description of its button. A screen reader that handles a mouse click only
+// after the box it opened is up takes the box in quietly and reads just the
+// focused button; the warning is then read with it.
+class WarningReadWithButton final : public QObject {
+public:
+    WarningReadWithButton();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "image_box.h"
 
+#include "accessibility.h"
 #include "picture.h"
 
 #include <QMouseEvent>
@@ -43,7 +44,13 @@ void ImageBox::mouseReleaseEvent(QMouseEvent *event)
     const bool clicks = pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed = false;
     if (clicks)
-        click();
+        QMetaObject::invokeMethod(this, &ImageBox::clickByMouse, Qt::QueuedConnection);
+}
+
+void ImageBox::clickByMouse()
+{
+    const WarningReadWithButton reader;
+    emit clicked();
 }
 
 } // namespace platform

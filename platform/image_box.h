@@ -17,9 +17,8 @@ public:
     const Picture *picture() const { return shown; }
     void setPicture(const Picture *picture);
 
-    // Clicks once the event being handled has been delivered everywhere, so
-    // that a modal box the click opens comes after it: a screen reader that
-    // follows the mouse would otherwise take the box in quietly, unread.
+    // Clicks once the event being handled has been delivered, so that a modal
+    // box the click opens comes after it, as a button's does.
     void click();
 
 signals:
@@ -31,6 +30,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // A mouse click, run after the mouse event has been delivered: a screen
+    // reader that follows the mouse then mostly sees the box it opens come.
+    void clickByMouse();
+
     const Picture *shown = nullptr;
     bool pressed = false;
 };

@@ -5,7 +5,7 @@ The pointer and the keys are real (xdotool); the boxes are filled over AT-SPI,
 which Orca does not read out.
 
 Run in a desktop with an accessibility bus (see CMakeLists.txt):
-orca_test.py PROGRAM
+screen_reader_orca_test.py PROGRAM
 """
 
 import os
@@ -23,6 +23,8 @@ from atspi import control, find, fresh, has_state, program_window, text_of, type
 
 program = None
 
+# What Orca says last of the topic box when it gets the focus: its instruction.
+TOPIC_READ_LAST = "今日のお題は"
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 
 
@@ -79,7 +81,7 @@ class OrcaTest(unittest.TestCase):
         cls.start(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "orca_launch.py"), cls.log,
                    os.path.join(home, "orca")], env)
         # Orca reads the focused box when it starts: from then on it is listening.
-        wait_for("Orca to read the topic box", lambda: any("お題" in line for line in cls.spoken()))
+        wait_for("Orca to read the topic box", lambda: any(TOPIC_READ_LAST in line for line in cls.spoken()))
 
     @classmethod
     def start(cls, command, env):
@@ -102,7 +104,7 @@ class OrcaTest(unittest.TestCase):
         for box in [self.topic] + self.choices:
             type_into(box, "")
         if not has_state(self.topic, pyatspi.STATE_FOCUSED):
-            self.focus(self.topic, "お題")
+            self.focus(self.topic, TOPIC_READ_LAST)
 
     def hear(self, what, said):
         """Waits until Orca has said a line holding the text since the mark;
@@ -124,7 +126,7 @@ class OrcaTest(unittest.TestCase):
         xdotool("mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2))
         # Orca is about to handle the click, not still busy with what came before.
         self.focus(self.choices[6], "選択肢7")
-        self.focus(self.topic, "お題")
+        self.focus(self.topic, TOPIC_READ_LAST)
         self.mark = len(self.spoken())
         xdotool("click", "1")
 
@@ -151,7 +153,7 @@ class OrcaTest(unittest.TestCase):
                 self.assertTrue(any(warning in line for line in said), f"{warning!r} not in {said}")
                 self.mark = len(self.spoken())
                 xdotool("key", "Return")
-                self.hear("お題", self.mark)
+                self.hear(TOPIC_READ_LAST, self.mark)
 
     def test_verdict_is_read_once(self):
         type_into(self.choices[0], "カレー")
@@ -165,7 +167,7 @@ class OrcaTest(unittest.TestCase):
         wait_for("the input panel", lambda: not has_state(self.result_panel, pyatspi.STATE_SHOWING))
         mark = self.mark
         # Read afresh after a later event, so that a second reading would show.
-        self.focus(self.topic, "お題")
+        self.focus(self.topic, TOPIC_READ_LAST)
         self.assertEqual([line for line in self.spoken()[mark:] if verdict in line], [])
         self.assertEqual(sum(verdict in line for line in self.spoken()), 1)
 
