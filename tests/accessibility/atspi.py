@@ -17,7 +17,10 @@ def pump():
         context.iteration(False)
 
 
-def wait_for(what, probe):
+def wait_for(what, probe, seen=None):
+    """Polls the probe until it gives a true value, and gives that; fails
+    after WAIT_SECONDS naming what never came and, if given, what seen()
+    tells of the state it found instead."""
     deadline = time.monotonic() + WAIT_SECONDS
     while True:
         pump()
@@ -25,7 +28,8 @@ def wait_for(what, probe):
         if result:
             return result
         if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {WAIT_SECONDS} s waiting for {what}")
+            found = f"; found {seen()!r}" if seen else ""
+            raise AssertionError(f"timed out after {WAIT_SECONDS} s waiting for {what}{found}")
         time.sleep(0.05)
 
 

@@ -106,20 +106,19 @@ class OrcaTest(unittest.TestCase):
         if not has_state(self.topic, pyatspi.STATE_FOCUSED):
             self.focus(self.topic, TOPIC_READ_LAST)
 
-    def hear(self, what, said):
-        """Waits until Orca has said a line holding the text since the mark;
-        gives every line said since."""
-        wait_for(f"Orca to say {what!r} (it said {self.spoken()[self.mark:]})",
-                 lambda: any(what in line for line in self.spoken()[self.mark:]))
-        return self.spoken()[self.mark:]
+    def hear(self, what):
+        """Waits until Orca has said a line holding the text since the mark."""
+        wait_for(f"Orca to say {what!r}", lambda: any(what in line for line in self.spoken()[self.mark:]),
+                 lambda: self.spoken()[self.mark:])
 
-    def focus(self, accessible, name):
-        """Moves the focus there over AT-SPI and waits until Orca has read it:
-        Orca has then handled every event before."""
-        self.assertFalse(has_state(accessible, pyatspi.STATE_FOCUSED), f"{name} has the focus already")
+    def focus(self, accessible, said_last):
+        """Moves the focus there over AT-SPI and waits until Orca has said the
+        last of what it reads of the control: Orca has then handled every
+        event before."""
+        self.assertFalse(has_state(accessible, pyatspi.STATE_FOCUSED), f"{fresh(accessible).name} has the focus already")
         self.mark = len(self.spoken())
         fresh(accessible).queryComponent().grabFocus()
-        return self.hear(name, self.mark)
+        self.hear(said_last)
 
     def click_mascot(self):
         e = fresh(self.mascot).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -131,14 +130,14 @@ class OrcaTest(unittest.TestCase):
         xdotool("click", "1")
 
     def test_instructions_are_read_with_the_controls_they_explain(self):
+        # Orca reads a control's name first, then the instruction.
         for name, control_of, instruction in [
             ("topic box", lambda: self.topic, "今日のお題は"),
             ("input panel", lambda: self.input_panel, "Can't decide? Let me pick!"),
         ]:
             with self.subTest(control=name):
                 self.focus(self.choices[6], "選択肢7")
-                said = self.focus(control_of(), fresh(control_of()).name)
-                self.assertTrue(any(instruction in line for line in said), f"{instruction!r} not in {said}")
+                self.focus(control_of(), instruction)
 
     def test_warnings_opened_by_a_mouse_click_are_read(self):
         for choices, warning in [
@@ -149,11 +148,10 @@ class OrcaTest(unittest.TestCase):
                 for box, text in zip(self.choices, choices):
                     type_into(box, text)
                 self.click_mascot()
-                said = self.hear("OK push button", self.mark)
-                self.assertTrue(any(warning in line for line in said), f"{warning!r} not in {said}")
+                self.hear(warning)
                 self.mark = len(self.spoken())
                 xdotool("key", "Return")
-                self.hear(TOPIC_READ_LAST, self.mark)
+                self.hear(TOPIC_READ_LAST)
 
     def test_verdict_is_read_once(self):
         type_into(self.choices[0], "カレー")
@@ -161,7 +159,7 @@ class OrcaTest(unittest.TestCase):
         self.click_mascot()
         wait_for("the result panel", lambda: has_state(self.result_panel, pyatspi.STATE_SHOWING))
         verdict = fresh(self.verdict).name
-        self.hear(verdict, self.mark)
+        self.hear(verdict)
         self.focus(self.back, "もういちど")
         xdotool("key", "space")
         wait_for("the input panel", lambda: not has_state(self.result_panel, pyatspi.STATE_SHOWING))

@@ -14,6 +14,7 @@ import unittest
 import warnings
 
 import pyatspi
+from gi.repository import GLib
 
 from atspi import (
     TITLE,
@@ -106,7 +107,12 @@ class ScreenReaderTest(unittest.TestCase):
             type_into(box, text)
 
     def warning_box(self):
-        return next((w for w in fresh(self.app) if w is not None and w.getRole() == pyatspi.ROLE_ALERT), None)
+        """The open warning box, None without one, False while a window is
+        going away under the walk."""
+        try:
+            return next((w for w in fresh(self.app) if w is not None and w.getRole() == pyatspi.ROLE_ALERT), None)
+        except GLib.GError:
+            return False
 
     def test_every_control_is_read_with_its_own_name_and_instructions(self):
         self.assertEqual(self.window.getRole(), pyatspi.ROLE_FRAME, "the window is presented as a window")

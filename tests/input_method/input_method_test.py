@@ -72,7 +72,7 @@ class InputMethodTest(unittest.TestCase):
         self.focus("お題")
 
     def wait_for_text(self, name, text):
-        wait_for(f"{text} in {name} (it holds {text_of(self.boxes[name])!r})", lambda: text_of(self.boxes[name]) == text)
+        wait_for(f"{text} in {name}", lambda: text_of(self.boxes[name]) == text, lambda: text_of(self.boxes[name]))
 
     def assert_texts(self, expected):
         """Every box as expected, the others empty: read after the last commit
