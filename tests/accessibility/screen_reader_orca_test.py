@@ -19,7 +19,7 @@ import warnings
 
 import pyatspi
 
-from atspi import control, find, fresh, has_state, program_window, text_of, type_into, wait_for
+from atspi import control, find, fresh, has_state, program_window, type_into, wait_for
 
 program = None
 

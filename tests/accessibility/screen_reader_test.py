@@ -1,5 +1,5 @@
 """The window as a screen reader's user works it: through AT-SPI alone, with
-no key and no mouse. Finds the controls by the names a screen reader speaks,
+no key and, but where the mouse is the point, no mouse. Finds the controls by the names a screen reader speaks,
 types through the editable-text interface, presses the mascot through its
 action and reads the verdict and the warnings from the tree.
 
@@ -145,24 +145,38 @@ class ScreenReaderTest(unittest.TestCase):
                     line = box.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
                     self.assertEqual(tuple(line), (text, 0, len(text)), f"line at {offset}")
 
+    @staticmethod
+    def click(accessible):
+        """A real mouse click in the middle of the control."""
+        e = fresh(accessible).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2), "click", "1"],
+                       check=True)
+
     def test_warnings_are_read_from_the_warning_box_and_closed_with_its_button(self):
+        # Opened by the mouse, the box also gives its text to its button, for
+        # a screen reader that takes the box in quietly; pressed through the
+        # action, the box is read as it opens, and the button says no more.
         for choices, warning in [
             ([], "選択肢は上から入れてね。"),
             (["", "そば", "うどん"], "選択肢は上から入れてね。"),
             (["カレー", "", "うどん"], "2個ないと、「カレー」に決まりだよ。"),
             (["  "], "2個ないと、「  」に決まりだよ。"),
         ]:
-            with self.subTest(choices=choices):
-                self.enter("お昼", choices)
-                press(self.mascot)
-                box = wait_for("the warning box", self.warning_box)
-                self.assertEqual(box.name, TITLE)
-                self.assertIsNotNone(find(box, pyatspi.ROLE_LABEL, warning), f"no label reads {warning}")
-                press(find(box, pyatspi.ROLE_PUSH_BUTTON, "OK"))
-                wait_for("the warning box to close", lambda: self.warning_box() is None)
-                wait_for("the focus back in the topic box", lambda: has_state(self.topic, pyatspi.STATE_FOCUSED))
-                self.assert_nothing_announced()
-                self.assertFalse(has_state(self.result_panel, pyatspi.STATE_SHOWING))
+            for pressed_by, button_description in [(press, ""), (self.click, warning)]:
+                with self.subTest(choices=choices, pressed_by=pressed_by.__name__):
+                    self.enter("お昼", choices)
+                    pressed_by(self.mascot)
+                    box = wait_for("the warning box", self.warning_box)
+                    self.assertEqual(box.name, TITLE)
+                    self.assertIsNotNone(find(box, pyatspi.ROLE_LABEL, warning), f"no label reads {warning}")
+                    ok = find(box, pyatspi.ROLE_PUSH_BUTTON, "OK")
+                    description = ok.description
+                    press(ok)
+                    wait_for("the warning box to close", lambda: self.warning_box() is None)
+                    self.assertEqual(description, button_description)
+                    wait_for("the focus back in the topic box", lambda: has_state(self.topic, pyatspi.STATE_FOCUSED))
+                    self.assert_nothing_announced()
+                    self.assertFalse(has_state(self.result_panel, pyatspi.STATE_SHOWING))
 
     def test_verdict_is_announced_and_the_return_button_keeps_the_entries(self):
         choices = ["カレー", "そば", "", "うどん"]
