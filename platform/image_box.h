@@ -30,8 +30,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    // A mouse click, run after the mouse event has been delivered: a screen
-    // reader that follows the mouse then mostly sees the box it opens come.
+    // A mouse click, run after the mouse event has been delivered, so that a
+    // screen reader that follows the mouse mostly sees the box it opens come;
+    // for when it is too slow, a warning opened here also tells its button.
     void clickByMouse();
 
     const Picture *shown = nullptr;
