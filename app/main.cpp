@@ -6,10 +6,11 @@
 
 int main(int argc, char *argv[])
 {
+    platform::keepGtkBridgeOut();
     QApplication app(argc, argv);
+    platform::installAccessibleInterfaces();
     QApplication::setApplicationVersion(QString::fromLatin1(displayVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopFileName));
-    platform::installAccessibleInterfaces();
     Form1 window;
     window.show();
     return app.exec();

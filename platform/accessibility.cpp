@@ -4,8 +4,14 @@
 #include "caption_label_accessible.h"
 #include "image_box.h"
 #include "image_box_accessible.h"
+#include "text_box_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace platform {
 
@@ -24,6 +30,8 @@ QAccessibleInterface *accessibleInterface(const QString &, QObject *object)
         return new ImageBoxAccessible(box);
     if (auto *label = qobject_cast<CaptionLabel *>(object))
         return new CaptionLabelAccessible(label);
+    if (auto *box = qobject_cast<QLineEdit *>(object))
+        return new TextBoxAccessible(box);
     return nullptr;
 }
 
@@ -34,6 +42,11 @@ void installAccessibleInterfaces()
     QAccessible::installFactory(accessibleInterface);
 }
 
+void keepGtkBridgeOut()
+{
+    qputenv("NO_AT_BRIDGE", "1");
+}
+
 void announceWhenShown(CaptionLabel &label)
 {
     label.setProperty(announcedProperty, true);
@@ -42,6 +55,19 @@ void announceWhenShown(CaptionLabel &label)
 bool isAnnouncedWhenShown(const CaptionLabel &label)
 {
     return label.property(announcedProperty).toBool();
+}
+
+WarningReadWithButton::WarningReadWithButton()
+{
+    qApp->installEventFilter(this);
+}
+
+bool WarningReadWithButton::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QMessageBox *>(watched);
+    if (box && event->type() == QEvent::Show)
+        box->button(QMessageBox::Ok)->setAccessibleDescription(box->text());
+    return false;
 }
 
 } // namespace platform

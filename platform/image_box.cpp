@@ -1,5 +1,6 @@
 #include "image_box.h"
 
+#include "accessibility.h"
 #include "picture.h"
 
 #include <QMouseEvent>
@@ -19,6 +20,11 @@ void ImageBox::setPicture(const Picture *picture)
     update();
 }
 
+void ImageBox::click()
+{
+    QMetaObject::invokeMethod(this, &ImageBox::clicked, Qt::QueuedConnection);
+}
+
 void ImageBox::paintEvent(QPaintEvent *)
 {
     if (!shown)
@@ -35,10 +41,16 @@ void ImageBox::mousePressEvent(QMouseEvent *event)
 // Like a button: the click counts when the button comes up inside the control.
 void ImageBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool clicks = pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed = false;
-    if (click)
-        emit clicked();
+    if (clicks)
+        QMetaObject::invokeMethod(this, &ImageBox::clickByMouse, Qt::QueuedConnection);
+}
+
+void ImageBox::clickByMouse()
+{
+    const WarningReadWithButton reader;
+    emit clicked();
 }
 
 } // namespace platform

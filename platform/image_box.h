@@ -17,6 +17,10 @@ public:
     const Picture *picture() const { return shown; }
     void setPicture(const Picture *picture);
 
+    // Clicks once the event being handled has been delivered, so that a modal
+    // box the click opens comes after it, as a button's does.
+    void click();
+
 signals:
     void clicked();
 
@@ -26,6 +30,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // A mouse click, run after the mouse event has been delivered, so that a
+    // screen reader that follows the mouse mostly sees the box it opens come;
+    // for when it is too slow, a warning opened here also tells its button.
+    void clickByMouse();
+
     const Picture *shown = nullptr;
     bool pressed = false;
 };

@@ -24,10 +24,8 @@ QStringList ImageBoxAccessible::actionNames() const
 // box is closed.
 void ImageBoxAccessible::doAction(const QString &actionName)
 {
-    if (actionName != pressAction() || !isPressable())
-        return;
-    auto *box = static_cast<ImageBox *>(widget());
-    QMetaObject::invokeMethod(box, [box] { emit box->clicked(); }, Qt::QueuedConnection);
+    if (actionName == pressAction() && isPressable())
+        static_cast<ImageBox *>(widget())->click();
 }
 
 // No key clicks an image box.

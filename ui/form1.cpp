@@ -39,17 +39,20 @@ QFont layoutFont(const QStringList &families, qreal points, QFont::Weight weight
     return font;
 }
 
-// What a screen reader calls the controls that no caption of their own names.
+// What a screen reader calls the controls that no caption of their own names,
+// and the painted instructions it reads with them, which are pixels otherwise.
+// The arrow painted before コレ points at the mascot, so its description drops it.
 struct SpokenName {
     std::string_view control;
     const char16_t *name;
+    const char16_t *description = u"";
 };
 constexpr SpokenName spokenNames[] = {
-    {"Main", u"入力画面"},
+    {"Main", u"入力画面", u"Can't decide? Let me pick!"},
     {"Kekka", u"結果画面"},
     {"Picture1", u"挙手の入力画面"},
     {"mKekka", u"挙手の結果画面"},
-    {"Odai", u"お題"},
+    {"Odai", u"お題", u"今日のお題は"},
     {"txt1", u"選択肢1"},
     {"txt2", u"選択肢2"},
     {"txt3", u"選択肢3"},
@@ -57,7 +60,7 @@ constexpr SpokenName spokenNames[] = {
     {"txt5", u"選択肢5"},
     {"txt6", u"選択肢6"},
     {"txt7", u"選択肢7"},
-    {"imgJudge", u"ヌポに決めてもらう"},
+    {"imgJudge", u"ヌポに決めてもらう", u"お題と決めたいことを入力したら、コレを押してね。"},
     {"mTxt1", u"挙手の案1"},
     {"mTxt2", u"挙手の案2"},
 };
@@ -121,8 +124,11 @@ Form1::Form1(nupo::UniformSource &source)
     }
 
     applyStackingAndTabOrder();
-    for (const SpokenName &spoken : spokenNames)
-        findChild<QWidget *>(qName(spoken.control))->setAccessibleName(QString::fromUtf16(spoken.name));
+    for (const SpokenName &spoken : spokenNames) {
+        auto *widget = findChild<QWidget *>(qName(spoken.control));
+        widget->setAccessibleName(QString::fromUtf16(spoken.name));
+        widget->setAccessibleDescription(QString::fromUtf16(spoken.description));
+    }
 
     connect(imgJudge, &platform::ImageBox::clicked, this, &Form1::imgJudge_Click);
     connect(comBack, &QPushButton::clicked, this, &Form1::comBack_Click);

@@ -1,5 +1,5 @@
 """The window as a screen reader's user works it: through AT-SPI alone, with
-no key and no mouse. Finds the controls by the names a screen reader speaks,
+no key and, but where the mouse is the point, no mouse. Finds the controls by the names a screen reader speaks,
 types through the editable-text interface, presses the mascot through its
 action and reads the verdict and the warnings from the tree.
 
@@ -7,85 +7,48 @@ Run in a desktop with an accessibility bus (see CMakeLists.txt):
 screen_reader_test.py PROGRAM
 """
 
+import os
 import subprocess
 import sys
-import time
 import unittest
 import warnings
 
 import pyatspi
 from gi.repository import GLib
 
-TITLE = "ヌポの判断"
-WAIT_SECONDS = 30
+from atspi import (
+    TITLE,
+    action_names,
+    control,
+    descendants,
+    find,
+    fresh,
+    has_state,
+    press,
+    program_window,
+    pump,
+    text_of,
+    type_into,
+    wait_for,
+)
+
+# Every control a screen reader's user can reach, as it is read: role, name
+# and description (the painted instructions beside it).
+CONTROLS = [
+    (pyatspi.ROLE_FILLER, "入力画面", "Can't decide? Let me pick!"),
+    (pyatspi.ROLE_TEXT, "お題", "今日のお題は"),
+    *[(pyatspi.ROLE_TEXT, f"選択肢{n}", "") for n in range(1, 8)],
+    (pyatspi.ROLE_PUSH_BUTTON, "ヌポに決めてもらう", "お題と決めたいことを入力したら、コレを押してね。"),
+    (pyatspi.ROLE_FILLER, "結果画面", ""),
+    (pyatspi.ROLE_PUSH_BUTTON, "もういちど", ""),
+    (pyatspi.ROLE_FILLER, "挙手の入力画面", ""),
+    (pyatspi.ROLE_TEXT, "挙手の案1", ""),
+    (pyatspi.ROLE_TEXT, "挙手の案2", ""),
+    (pyatspi.ROLE_PUSH_BUTTON, "どちらかに手をあげて", ""),
+    (pyatspi.ROLE_FILLER, "挙手の結果画面", ""),
+]
 
 program = None
-
-
-def pump():
-    """Delivers the AT-SPI events that have arrived."""
-    context = GLib.MainContext.default()
-    while context.pending():
-        context.iteration(False)
-
-
-def wait_for(what, probe):
-    deadline = time.monotonic() + WAIT_SECONDS
-    while True:
-        pump()
-        result = probe()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {WAIT_SECONDS} s waiting for {what}")
-        time.sleep(0.05)
-
-
-def fresh(accessible):
-    """The accessible as the program has it now, not as last read."""
-    accessible.clearCache()
-    return accessible
-
-
-def descendants(root):
-    for child in fresh(root):
-        if child is not None:
-            yield fresh(child)
-            yield from descendants(child)
-
-
-def find(root, role, name=None):
-    """The first accessible below root with the role, and the name if given."""
-    return next((a for a in descendants(root) if a.getRole() == role and name in (None, a.name)), None)
-
-
-def control(found, what):
-    if found is None:
-        raise AssertionError(f"no {what} in the accessibility tree")
-    return found
-
-
-def has_state(accessible, state):
-    return fresh(accessible).getState().contains(state)
-
-
-def action_names(accessible):
-    action = fresh(accessible).queryAction()
-    return [action.getName(i) for i in range(action.nActions)]
-
-
-def press(accessible):
-    fresh(accessible).queryAction().doAction(action_names(accessible).index("Press"))
-
-
-def text_of(box):
-    return fresh(box).queryText().getText(0, -1)
-
-
-def type_into(box, text):
-    editable = fresh(box).queryEditableText()
-    editable.deleteText(0, len(text_of(box)))
-    editable.insertText(0, text, len(text))
 
 
 class ScreenReaderTest(unittest.TestCase):
@@ -94,17 +57,14 @@ class ScreenReaderTest(unittest.TestCase):
         # Debian's pyatspi calls libatspi functions that libatspi calls old.
         warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
         cls.announced = []
-        pyatspi.Registry.registerEventListener(cls.on_showing, "object:state-changed:showing")
-        cls.addClassCleanup(pyatspi.Registry.deregisterEventListener, cls.on_showing, "object:state-changed:showing")
+        cls.caret_moves = []
+        for listener, event in [(cls.on_showing, "object:state-changed:showing"), (cls.on_caret, "object:text-caret-moved")]:
+            pyatspi.Registry.registerEventListener(listener, event)
+            cls.addClassCleanup(pyatspi.Registry.deregisterEventListener, listener, event)
         cls.program = subprocess.Popen([program])
         cls.addClassCleanup(cls.program.wait)
         cls.addClassCleanup(cls.program.terminate)
-        desktop = pyatspi.Registry.getDesktop(0)
-        cls.app = wait_for(
-            "the program on the accessibility bus",
-            lambda: next((a for a in fresh(desktop) if a is not None and a.get_process_id() == cls.program.pid), None),
-        )
-        cls.window = wait_for("the window", lambda: next((w for w in fresh(cls.app) if w and w.name == TITLE), None))
+        cls.app, cls.window = program_window(cls.program.pid)
         cls.topic = control(find(cls.window, pyatspi.ROLE_TEXT, "お題"), "topic box")
         cls.choices = [control(find(cls.window, pyatspi.ROLE_TEXT, f"選択肢{n}"), f"choice box {n}") for n in range(1, 8)]
         cls.mascot = control(find(cls.window, pyatspi.ROLE_PUSH_BUTTON, "ヌポに決めてもらう"), "mascot button")
@@ -117,6 +77,22 @@ class ScreenReaderTest(unittest.TestCase):
     def on_showing(cls, event):
         if event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
             cls.announced.append(event.source.name)
+
+    @classmethod
+    def on_caret(cls, event):
+        cls.caret_moves.append((event.source.name, event.detail1))
+
+    def assert_nothing_announced(self):
+        """Moves the topic box's caret and waits for the program to tell of it:
+        its events come in the order it sent them, so an announcement made
+        before would have arrived by then."""
+        text = fresh(self.topic).queryText()
+        target = 0 if text.caretOffset else text.characterCount
+        self.assertGreater(target + text.caretOffset, 0, "the topic box needs a text to move its caret in")
+        self.caret_moves.clear()
+        text.setCaretOffset(target)
+        wait_for("the caret to move in the topic box", lambda: ("お題", target) in self.caret_moves)
+        self.assertEqual(self.announced, [])
 
     def setUp(self):
         if has_state(self.result_panel, pyatspi.STATE_SHOWING):
@@ -131,40 +107,76 @@ class ScreenReaderTest(unittest.TestCase):
             type_into(box, text)
 
     def warning_box(self):
-        return next((w for w in fresh(self.app) if w is not None and w.getRole() == pyatspi.ROLE_ALERT), None)
+        """The open warning box, None without one, False while a window is
+        going away under the walk."""
+        try:
+            return next((w for w in fresh(self.app) if w is not None and w.getRole() == pyatspi.ROLE_ALERT), None)
+        except GLib.GError:
+            return False
 
-    def test_every_control_speaks_a_name_and_the_mascot_is_a_button_without_focus(self):
+    def test_every_control_is_read_with_its_own_name_and_instructions(self):
         self.assertEqual(self.window.getRole(), pyatspi.ROLE_FRAME, "the window is presented as a window")
-        everything = list(descendants(self.window))
-        nameless = [
-            a.getRoleName()
-            for a in everything
-            if not a.name and (has_state(a, pyatspi.STATE_FOCUSABLE) or action_names(a))
+        reachable = [
+            (a.getRole(), a.name, a.description)
+            for a in descendants(self.window)
+            if has_state(a, pyatspi.STATE_FOCUSABLE) or action_names(a)
         ]
-        self.assertEqual(nameless, [], "controls without a name")
-        buttons = sorted(a.name for a in everything if a.getRole() == pyatspi.ROLE_PUSH_BUTTON)
-        self.assertEqual(buttons, sorted(["ヌポに決めてもらう", "もういちど", "どちらかに手をあげて"]))
+        self.assertCountEqual(reachable, CONTROLS)
         self.assertEqual(action_names(self.mascot), ["Press"])
         self.assertFalse(has_state(self.mascot, pyatspi.STATE_FOCUSABLE))
 
+    def test_the_program_appears_once_with_its_window(self):
+        desktop = pyatspi.Registry.getDesktop(0)
+        mine = [a for a in fresh(desktop) if a is not None and a.get_process_id() == self.program.pid]
+        self.assertEqual([(a.name, [w.name for w in fresh(a)]) for a in mine], [("nupo", [TITLE])])
+        theme = os.environ.get("QT_QPA_PLATFORMTHEME")
+        if theme:
+            with open(f"/proc/{self.program.pid}/maps") as maps:
+                self.assertIn(f"libq{theme}.so", maps.read(), f"the {theme} platform theme is not loaded")
+
+    def test_a_filled_box_is_one_text_run_read_whole(self):
+        for text in ["", "おやつ", "a b"]:
+            with self.subTest(text=text):
+                type_into(self.choices[0], text)
+                box = fresh(self.choices[0]).queryText()
+                for offset in range(len(text) + 1):
+                    self.assertEqual(box.getAttributeRun(offset, False)[1:], [0, len(text)], f"run at {offset}")
+                for offset in range(len(text)):
+                    line = box.getTextAtOffset(offset, pyatspi.TEXT_BOUNDARY_LINE_START)
+                    self.assertEqual(tuple(line), (text, 0, len(text)), f"line at {offset}")
+
+    @staticmethod
+    def click(accessible):
+        """A real mouse click in the middle of the control."""
+        e = fresh(accessible).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2), "click", "1"],
+                       check=True)
+
     def test_warnings_are_read_from_the_warning_box_and_closed_with_its_button(self):
+        # Opened by the mouse, the box also gives its text to its button, for
+        # a screen reader that takes the box in quietly; pressed through the
+        # action, the box is read as it opens, and the button says no more.
         for choices, warning in [
             ([], "選択肢は上から入れてね。"),
             (["", "そば", "うどん"], "選択肢は上から入れてね。"),
             (["カレー", "", "うどん"], "2個ないと、「カレー」に決まりだよ。"),
             (["  "], "2個ないと、「  」に決まりだよ。"),
         ]:
-            with self.subTest(choices=choices):
-                self.enter("お昼", choices)
-                press(self.mascot)
-                box = wait_for("the warning box", self.warning_box)
-                self.assertEqual(box.name, TITLE)
-                self.assertIsNotNone(find(box, pyatspi.ROLE_LABEL, warning), f"no label reads {warning}")
-                press(find(box, pyatspi.ROLE_PUSH_BUTTON, "OK"))
-                wait_for("the warning box to close", lambda: self.warning_box() is None)
-                self.assertFalse(has_state(self.result_panel, pyatspi.STATE_SHOWING))
-                self.assertTrue(has_state(self.topic, pyatspi.STATE_FOCUSED))
-                self.assertEqual(self.announced, [])
+            for pressed_by, button_description in [(press, ""), (self.click, warning)]:
+                with self.subTest(choices=choices, pressed_by=pressed_by.__name__):
+                    self.enter("お昼", choices)
+                    pressed_by(self.mascot)
+                    box = wait_for("the warning box", self.warning_box)
+                    self.assertEqual(box.name, TITLE)
+                    self.assertIsNotNone(find(box, pyatspi.ROLE_LABEL, warning), f"no label reads {warning}")
+                    ok = find(box, pyatspi.ROLE_PUSH_BUTTON, "OK")
+                    description = ok.description
+                    press(ok)
+                    wait_for("the warning box to close", lambda: self.warning_box() is None)
+                    self.assertEqual(description, button_description)
+                    wait_for("the focus back in the topic box", lambda: has_state(self.topic, pyatspi.STATE_FOCUSED))
+                    self.assert_nothing_announced()
+                    self.assertFalse(has_state(self.result_panel, pyatspi.STATE_SHOWING))
 
     def test_verdict_is_announced_and_the_return_button_keeps_the_entries(self):
         choices = ["カレー", "そば", "", "うどん"]

@@ -125,7 +125,7 @@ void DesktopWindowTest::judge()
     control<QLineEdit>("txt2")->setText(QStringLiteral("うどん"));
     source.values = {0.0};
     QTest::mouseClick(control("imgJudge"), Qt::LeftButton);
-    QVERIFY(control("Kekka")->isVisible());
+    QTRY_VERIFY(control("Kekka")->isVisible());
 }
 
 QImage DesktopWindowTest::shown(bool result) const
@@ -247,14 +247,19 @@ void DesktopWindowTest::warningBoxFollowsTheDesktop()
     QApplication::setPalette(darkScheme());
     open();
     QColor background;
-    QTimer::singleShot(0, [&background] {
+    // The mascot opens the box once the mouse event is through; it is read
+    // and closed as soon as it is up.
+    QTimer closer;
+    closer.callOnTimeout([&background] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
         background = box->palette().color(QPalette::Window);
         box->button(QMessageBox::Ok)->click();
     });
+    closer.start(10);
     QTest::mouseClick(control("imgJudge"), Qt::LeftButton);
+    QTRY_VERIFY2(background.isValid(), "no warning box opened");
     QCOMPARE(background, darkScheme().color(QPalette::Window));
 }
 

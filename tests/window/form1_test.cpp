@@ -138,7 +138,13 @@ private:
     }
     QLineEdit *box(const char *name) const { return control<QLineEdit>(name); }
     void type(const char *name, const QString &text) const { box(name)->setText(text); }
-    void clickMascot(QPoint at = {16, 16}) const { QTest::mouseClick(control("imgJudge"), Qt::LeftButton, {}, at); }
+    // The mascot clicks once the mouse event is through; this delivers that posted click.
+    void deliverMascotClick() const { QCoreApplication::sendPostedEvents(control("imgJudge"), QEvent::MetaCall); }
+    void clickMascot(QPoint at = {16, 16}) const
+    {
+        QTest::mouseClick(control("imgJudge"), Qt::LeftButton, {}, at);
+        deliverMascotClick();
+    }
     void tick() const { QMetaObject::invokeMethod(control<QTimer>("Timer1"), "timeout"); }
     bool resultShown() const { return control("Kekka")->isVisible(); }
     QString verdict() const { return control<QLabel>("lblKekka")->text(); }
@@ -467,6 +473,7 @@ void Form1Test::mascotTakesAClickAnywhereInItsRectangle()
     // A click just outside lands on the panel around the mascot.
     QWidget *target = judged ? control("imgJudge") : control("Main");
     QTest::mouseClick(target, Qt::LeftButton, {}, judged ? at : control("imgJudge")->geometry().topLeft() + at);
+    deliverMascotClick();
     QCOMPARE(resultShown(), judged);
 }
 
@@ -537,6 +544,7 @@ void Form1Test::mascotJudgesOnlyWhenReleasedOverIt()
     // The mascot keeps the mouse from the press on, wherever it goes.
     QTest::mousePress(control("imgJudge"), Qt::LeftButton, {}, {16, 16});
     QTest::mouseRelease(control("imgJudge"), Qt::LeftButton, {}, release);
+    deliverMascotClick();
     QCOMPARE(resultShown(), judged);
 }
 

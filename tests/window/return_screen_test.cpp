@@ -100,7 +100,7 @@ void ReturnScreenTest::boxShowsItsStateAfterReturn()
     // The mascot never takes the focus, so the box keeps it under the result panel.
     QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("imgJudge")), Qt::LeftButton);
     auto *result = form.findChild<QWidget *>(QStringLiteral("Kekka"));
-    QVERIFY(result->isVisible());
+    QTRY_VERIFY(result->isVisible());
     form.repaint();
     change(*form.findChild<QLineEdit *>(changed));
     QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("comBack")), Qt::LeftButton);

@@ -1,0 +1,95 @@
+"""What the tests that drive the real window over AT-SPI share: waiting for
+the program's events and reading its accessibility tree afresh."""
+
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+TITLE = "ヌポの判断"
+WAIT_SECONDS = 30
+
+
+def pump():
+    """Delivers the AT-SPI events that have arrived."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def wait_for(what, probe, seen=None):
+    """Polls the probe until it gives a true value, and gives that; fails
+    after WAIT_SECONDS naming what never came and, if given, what seen()
+    tells of the state it found instead."""
+    deadline = time.monotonic() + WAIT_SECONDS
+    while True:
+        pump()
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            found = f"; found {seen()!r}" if seen else ""
+            raise AssertionError(f"timed out after {WAIT_SECONDS} s waiting for {what}{found}")
+        time.sleep(0.05)
+
+
+def fresh(accessible):
+    """The accessible as the program has it now, not as last read."""
+    accessible.clearCache()
+    return accessible
+
+
+def descendants(root):
+    for child in fresh(root):
+        if child is not None:
+            yield fresh(child)
+            yield from descendants(child)
+
+
+def find(root, role, name=None):
+    """The first accessible below root with the role, and the name if given."""
+    return next((a for a in descendants(root) if a.getRole() == role and name in (None, a.name)), None)
+
+
+def control(found, what):
+    if found is None:
+        raise AssertionError(f"no {what} in the accessibility tree")
+    return found
+
+
+def has_state(accessible, state):
+    return fresh(accessible).getState().contains(state)
+
+
+def action_names(accessible):
+    action = fresh(accessible).queryAction()
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def press(accessible):
+    fresh(accessible).queryAction().doAction(action_names(accessible).index("Press"))
+
+
+def text_of(box):
+    return fresh(box).queryText().getText(0, -1)
+
+
+def type_into(box, text):
+    editable = fresh(box).queryEditableText()
+    editable.deleteText(0, len(text_of(box)))
+    editable.insertText(0, text, len(text))
+
+
+def program_window(pid):
+    """The window of the program with the process id, once it is on the bus.
+    Whether the program also appears without its window is for a test to tell."""
+    desktop = pyatspi.Registry.getDesktop(0)
+
+    def window_of(app):
+        return next((w for w in fresh(app) if w is not None and w.name == TITLE), None)
+
+    app = wait_for(
+        "the program and its window on the accessibility bus",
+        lambda: next((a for a in fresh(desktop) if a is not None and a.get_process_id() == pid and window_of(a)), None),
+    )
+    return app, window_of(app)
