@@ -11,7 +11,12 @@ home=$(mktemp -d)
 log=$home/fcitx5.log
 fcitx=
 cleanup() {
+    local status=$?
     if [[ -n $fcitx ]]; then kill "$fcitx" 2>/dev/null || true; wait "$fcitx" 2>/dev/null || true; fi
+    if ((status != 0)); then
+        echo "--- fcitx5 said:" >&2
+        cat "$log" >&2
+    fi
     rm -rf "$home"
 }
 trap cleanup EXIT
@@ -39,12 +44,13 @@ PROFILE
 # Only what typing into an X window needs; no tray, no clipboard, no emoji.
 fcitx5 --verbose='*=2' --disable=all --enable=xcb,dbus,dbusfrontend,classicui,keyboard,anthy >"$log" 2>&1 &
 fcitx=$!
-await fcitx5 fcitx5-remote -n
+# Asked before it owns its bus name, fcitx5-remote would have the bus start a
+# second fcitx5, without this configuration, and the two fight over the name.
+fcitx_on_bus() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 | grep -q 'boolean true'
+}
+await_process "$fcitx" fcitx5 fcitx_on_bus
 export QT_IM_MODULE=fcitx
-status=0
-"$@" || status=$?
-if ((status != 0)); then
-    echo "--- fcitx5 said:" >&2
-    cat "$log" >&2
-fi
-exit "$status"
+"$@"
+
