@@ -4,6 +4,7 @@
 // Runs inside scripts/desktop-session, with the desktop's dark theme set.
 
 #include "form1.h"
+#include "controls.h"
 #include "sequence_source.h"
 
 #include <QApplication>
@@ -82,10 +83,7 @@ private:
     template <class T = QWidget>
     T *control(const char *name) const
     {
-        T *found = form->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
+        return findControl<T>(*form, name);
     }
     void open();
     void judge();

@@ -1,5 +1,6 @@
 #include "form1.h"
 #include "image_box.h"
+#include "controls.h"
 #include "sequence_source.h"
 
 #include <QApplication>
@@ -131,10 +132,7 @@ private:
     template <class T = QWidget>
     T *control(const char *name) const
     {
-        T *found = form->findChild<T *>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
+        return findControl<T>(*form, name);
     }
     QLineEdit *box(const char *name) const { return control<QLineEdit>(name); }
     void type(const char *name, const QString &text) const { box(name)->setText(text); }
