@@ -93,3 +93,19 @@ def program_window(pid):
         lambda: next((a for a in fresh(desktop) if a is not None and a.get_process_id() == pid and window_of(a)), None),
     )
     return app, window_of(app)
+
+
+
+def decision_controls(window):
+    """The controls of the decision screens by the names a test calls them,
+    found by the names a screen reader speaks."""
+    result_panel = control(find(window, pyatspi.ROLE_FILLER, "結果画面"), "result panel")
+    return {
+        "topic": control(find(window, pyatspi.ROLE_TEXT, "お題"), "topic box"),
+        "choices": [control(find(window, pyatspi.ROLE_TEXT, f"選択肢{n}"), f"choice box {n}") for n in range(1, 8)],
+        "mascot": control(find(window, pyatspi.ROLE_PUSH_BUTTON, "ヌポに決めてもらう"), "mascot button"),
+        "input_panel": control(find(window, pyatspi.ROLE_FILLER, "入力画面"), "input panel"),
+        "result_panel": result_panel,
+        "back": control(find(result_panel, pyatspi.ROLE_PUSH_BUTTON, "もういちど"), "return button"),
+        "verdict": control(find(result_panel, pyatspi.ROLE_NOTIFICATION), "verdict notification"),
+    }

@@ -19,7 +19,7 @@ import warnings
 
 import pyatspi
 
-from atspi import control, find, fresh, has_state, program_window, type_into, wait_for
+from atspi import decision_controls, fresh, has_state, program_window, type_into, wait_for
 
 program = None
 
@@ -68,13 +68,8 @@ class OrcaTest(unittest.TestCase):
 
         cls.program = cls.start([program], os.environ)
         cls.app, cls.window = program_window(cls.program.pid)
-        cls.topic = control(find(cls.window, pyatspi.ROLE_TEXT, "お題"), "topic box")
-        cls.choices = [control(find(cls.window, pyatspi.ROLE_TEXT, f"選択肢{n}"), f"choice box {n}") for n in range(1, 8)]
-        cls.mascot = control(find(cls.window, pyatspi.ROLE_PUSH_BUTTON, "ヌポに決めてもらう"), "mascot button")
-        cls.input_panel = control(find(cls.window, pyatspi.ROLE_FILLER, "入力画面"), "input panel")
-        cls.result_panel = control(find(cls.window, pyatspi.ROLE_FILLER, "結果画面"), "result panel")
-        cls.back = control(find(cls.result_panel, pyatspi.ROLE_PUSH_BUTTON, "もういちど"), "return button")
-        cls.verdict = control(find(cls.result_panel, pyatspi.ROLE_NOTIFICATION), "verdict notification")
+        for name, accessible in decision_controls(cls.window).items():
+            setattr(cls, name, accessible)
         wait_for("the focus in the topic box", lambda: has_state(cls.topic, pyatspi.STATE_FOCUSED))
 
         cls.log = os.path.join(home, "orca.log")
