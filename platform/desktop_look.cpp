@@ -54,16 +54,18 @@ public:
             if (!isNormal(state))
                 yield();
         });
-        window.installEventFilter(this);
+        // The window system's reports reach the native window every time; the
+        // widget hears of one only when it differs from what the program last
+        // asked for itself, so the report that the window is normal again,
+        // answering the program's own request, would never reach it.
+        window.windowHandle()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        // Only the window system's reports: the program's own requests send
-        // this event too, before the compositor has answered them.
         if (event->type() == QEvent::WindowStateChange && event->spontaneous()) {
-            if (isNormal(window.windowState()))
+            if (isNormal(window.windowHandle()->windowStates()))
                 window.setFixedSize(fixed);
             else
                 QMetaObject::invokeMethod(&window, [this] { window.setWindowState(Qt::WindowNoState); }, Qt::QueuedConnection);
