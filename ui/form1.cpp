@@ -96,6 +96,7 @@ Form1::Form1(nupo::UniformSource &source)
     nupo2->setPicture(&frame2);
 
     Odai = textBox("Odai", false);
+    returnFocus = Odai;
     for (std::size_t i = 0; i < txt.size(); ++i)
         txt[i] = textBox("txt" + std::to_string(i + 1), true);
     imgJudge = place<platform::ImageBox>("imgJudge");

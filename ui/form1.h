@@ -67,8 +67,9 @@ private:
     QLineEdit *Odai;
     std::array<QLineEdit *, nupo::choiceBoxCount> txt;
     platform::ImageBox *imgJudge;
-    // The input box that gets the focus back when the result panel hides.
-    QLineEdit *returnFocus = nullptr;
+    // The input box that gets the focus back when the result panel hides;
+    // the topic box until a verdict has shown.
+    QLineEdit *returnFocus;
 
     platform::CaptionLabel *lblKekka;
     QPushButton *comBack;

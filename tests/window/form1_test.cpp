@@ -112,6 +112,7 @@ private slots:
     void noKeyStartsAJudgement();
     void judgementShowsTheVerdictAndReturnKeepsEntries();
     void eachJudgementDrawsAfresh();
+    void returnBeforeAnyVerdictKeepsTheInputScreen();
     void warnings_data();
     void warnings();
     void mascotTakesAClickAnywhereInItsRectangle_data();
@@ -399,6 +400,15 @@ void Form1Test::judgementShowsTheVerdictAndReturnKeepsEntries()
     for (int i = 0; i < entries.size(); ++i)
         QCOMPARE(box(boxes[i])->text(), entries[i]);
     QCOMPARE(verdict(), QStringLiteral("晩ご飯はうどんに決まり！"));
+}
+
+// The hidden return button can still be pressed, through its accessible
+// action, before any verdict has shown.
+void Form1Test::returnBeforeAnyVerdictKeepsTheInputScreen()
+{
+    control<QPushButton>("comBack")->click();
+    QVERIFY(!resultShown());
+    QCOMPARE(form->focusWidget(), control("Odai"));
 }
 
 void Form1Test::eachJudgementDrawsAfresh()
