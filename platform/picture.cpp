@@ -67,7 +67,9 @@ const QImage &Picture::image(qreal devicePixelRatio) const
         tellFormat(original);
         const QSize size = original.size();
         const QSize scaled(int(std::ceil(size.width() * devicePixelRatio)), int(std::ceil(size.height() * devicePixelRatio)));
-        image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Smooth scaling straight from one byte a pixel crashes this toolkit.
+        const QImage::Format full = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        image = image.convertToFormat(full).scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     image.setDevicePixelRatio(devicePixelRatio);
     shown = std::move(image);
