@@ -67,13 +67,7 @@ const std::vector<ExpectedPicture> &bakes()
 // The picture of each panel, by the panel's name.
 const char *pictureOf(std::string_view panel)
 {
-    if (panel == "Main")
-        return "main.bmp";
-    if (panel == "Kekka")
-        return "kekka.bmp";
-    if (panel == "Picture1")
-        return "picture1.bmp";
-    return "mkekka.bmp";
+    return std::ranges::find(panelPictures, panel, &PanelPicture::panel)->file;
 }
 
 QString name(std::string_view text)

@@ -50,6 +50,19 @@ inline const std::array<ExpectedPicture, 7> expectedPictures = {
 };
 // clang-format on
 
+// Each panel and the picture it shows.
+struct PanelPicture {
+    const char *panel;
+    const char *file;
+    const char *source;
+};
+inline constexpr PanelPicture panelPictures[] = {
+    {"Main", "main.bmp", "main.svg"},
+    {"Kekka", "kekka.bmp", "kekka.svg"},
+    {"Picture1", "picture1.bmp", "picture1.svg"},
+    {"mKekka", "mkekka.bmp", "mkekka.svg"},
+};
+
 // The scales above 1 that each background is baked for and each frame drawn for.
 inline constexpr double backgroundScales[] = {1.25, 1.5, 1.75, 2, 2.5, 3};
 inline constexpr int drawingScales[] = {2, 3};

@@ -67,10 +67,8 @@ void ScaledWindowTest::backgroundIsItsSourceAtTheScale_data()
 {
     QTest::addColumn<QString>("panel");
     QTest::addColumn<QString>("source");
-    QTest::newRow("Main") << QStringLiteral("Main") << QStringLiteral("main.svg");
-    QTest::newRow("Kekka") << QStringLiteral("Kekka") << QStringLiteral("kekka.svg");
-    QTest::newRow("Picture1") << QStringLiteral("Picture1") << QStringLiteral("picture1.svg");
-    QTest::newRow("mKekka") << QStringLiteral("mKekka") << QStringLiteral("mkekka.svg");
+    for (const PanelPicture &shown : panelPictures)
+        QTest::newRow(shown.panel) << QString::fromLatin1(shown.panel) << QString::fromLatin1(shown.source);
 }
 
 // Enlarged from its 1x pixels, a background reaches 23 to 27 dB at every scale

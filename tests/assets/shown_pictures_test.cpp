@@ -12,10 +12,8 @@ void ShownPicturesTest::backgroundLiesUnscaledAtItsPanelsCorner_data()
 {
     QTest::addColumn<QString>("panel");
     QTest::addColumn<QString>("picture");
-    QTest::newRow("Main") << QStringLiteral("Main") << QStringLiteral("main.bmp");
-    QTest::newRow("Kekka") << QStringLiteral("Kekka") << QStringLiteral("kekka.bmp");
-    QTest::newRow("Picture1") << QStringLiteral("Picture1") << QStringLiteral("picture1.bmp");
-    QTest::newRow("mKekka") << QStringLiteral("mKekka") << QStringLiteral("mkekka.bmp");
+    for (const PanelPicture &shown : panelPictures)
+        QTest::newRow(shown.panel) << QString::fromLatin1(shown.panel) << QString::fromLatin1(shown.file);
 }
 
 // Every pixel of the panel that no child covers is the picture's pixel there.
