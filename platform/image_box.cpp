@@ -30,7 +30,7 @@ void ImageBox::paintEvent(QPaintEvent *)
     if (!shown)
         return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, shown->pixmap());
+    painter.drawImage(QPointF(0, 0), shown->image(devicePixelRatioF()));
 }
 
 void ImageBox::mousePressEvent(QMouseEvent *event)

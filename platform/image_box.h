@@ -6,8 +6,9 @@ namespace platform {
 
 class Picture;
 
-// An image control: shows a shared picture at its own size from the top-left
-// corner, never takes the focus, and clicks anywhere in its rectangle.
+// An image control: shows a shared picture at its own size, made for the
+// screen's scale, from the top-left corner, never takes the focus, and clicks
+// anywhere in its rectangle.
 class ImageBox final : public QWidget {
     Q_OBJECT
 

@@ -1,5 +1,12 @@
 #include "picture.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+
 namespace platform {
 
 namespace {
@@ -10,12 +17,72 @@ std::uint32_t nextHandle()
     return ++last;
 }
 
+// Told the format, a reader loads no image plugin to ask each whether it
+// knows the file: BMP and PNG need none, ICO its own.
+void tellFormat(QImageReader &reader)
+{
+    reader.setFormat(QFileInfo(reader.fileName()).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+}
+
+QImage read(const QString &resource)
+{
+    QImageReader reader(resource);
+    tellFormat(reader);
+    return reader.read();
+}
+
 } // namespace
 
 Picture::Picture(const QString &resource)
-    : image(resource)
-    , id(nextHandle())
+    : id(nextHandle())
 {
+    bakes.push_back({1, resource});
+    const QFileInfo file(resource);
+    const QString prefix = file.completeBaseName() + u'@';
+    for (const QString &name : file.dir().entryList({prefix + QStringLiteral("*x.*")}, QDir::Files)) {
+        bool ok = false;
+        const qreal scale = name.mid(prefix.size()).section(u'x', 0, 0).toDouble(&ok);
+        if (ok && scale > 1)
+            bakes.push_back({scale, file.dir().filePath(name)});
+    }
+    std::ranges::sort(bakes, {}, &Bake::scale);
+}
+
+const Picture::Bake &Picture::bakeFor(qreal devicePixelRatio) const
+{
+    const auto atOrAbove = std::ranges::find_if(
+        bakes, [&](const Bake &bake) { return bake.scale >= devicePixelRatio || qFuzzyCompare(bake.scale, devicePixelRatio); });
+    return atOrAbove != bakes.end() ? *atOrAbove : bakes.back();
+}
+
+const QImage &Picture::image(qreal devicePixelRatio) const
+{
+    if (!shown.isNull() && qFuzzyCompare(shownRatio, devicePixelRatio))
+        return shown;
+    const Bake &bake = bakeFor(devicePixelRatio);
+    QImage image = read(bake.resource);
+    if (!qFuzzyCompare(bake.scale, devicePixelRatio)) {
+        QImageReader original(bakes.front().resource);
+        tellFormat(original);
+        const QSize size = original.size();
+        const QSize scaled(int(std::ceil(size.width() * devicePixelRatio)), int(std::ceil(size.height() * devicePixelRatio)));
+        // Smooth scaling straight from one byte a pixel crashes this toolkit.
+        const QImage::Format full = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+        image = image.convertToFormat(full).scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    image.setDevicePixelRatio(devicePixelRatio);
+    shown = std::move(image);
+    shownRatio = devicePixelRatio;
+    return shown;
+}
+
+QIcon Picture::icon() const
+{
+    QIcon icon;
+    for (const Bake &bake : bakes)
+        icon.addPixmap(QPixmap::fromImage(read(bake.resource)));
+    return icon;
 }
 
 } // namespace platform

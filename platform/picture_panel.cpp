@@ -2,6 +2,7 @@
 
 #include "picture.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace platform {
@@ -16,11 +17,13 @@ PicturePanel::PicturePanel(QWidget *parent, const Picture &picture)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PicturePanel::paintEvent(QPaintEvent *)
+// Only the exposed part is drawn: the mascot's tick above the panel redraws
+// its own square of it.
+void PicturePanel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Base));
-    painter.drawPixmap(0, 0, background.pixmap());
+    painter.fillRect(event->rect(), palette().color(QPalette::Base));
+    painter.drawImage(QPointF(0, 0), background.image(devicePixelRatioF()));
 }
 
 } // namespace platform

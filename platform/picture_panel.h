@@ -6,8 +6,8 @@ namespace platform {
 
 class Picture;
 
-// A borderless panel that draws its picture unscaled at its top-left corner;
-// where the picture ends, the window background colour shows.
+// A borderless panel that draws its picture, made for the screen's scale, at
+// its top-left corner; where the picture ends, the window background colour shows.
 class PicturePanel final : public QWidget {
     Q_OBJECT
 

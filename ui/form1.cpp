@@ -9,7 +9,6 @@
 #include "text_box.h"
 #include "toolkit.h"
 
-#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -79,7 +78,7 @@ Form1::Form1(nupo::UniformSource &source)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf16(platform::title));
-    setWindowIcon(QIcon(QStringLiteral(":/assets/icon.ico")));
+    setWindowIcon(platform::Picture(QStringLiteral(":/assets/icon.ico")).icon());
     setGeometry(ui::window.pixels());
     setFixedSize(ui::window.pixels().size());
     platform::yieldFixedSizeWhenMaximised(*this);

@@ -33,34 +33,41 @@ Palette paletteAt(const QByteArray &data, int at)
     return palette;
 }
 
-// An icon's colour indices and mask bits, read from its bytes, rows from the top.
+int bigEndian32(const QByteArray &data, int at)
+{
+    return int(quint32(quint8(data[at])) << 24 | quint32(quint8(data[at + 1])) << 16 | quint32(quint8(data[at + 2])) << 8
+               | quint8(data[at + 3]));
+}
+
+// A square icon's colour indices and mask bits, read from its bytes, rows from the top.
 struct IconBits {
     QByteArray data;
+    int width;
     static constexpr int pixels = 22 + 40 + 64;
-    static constexpr int mask = pixels + 32 * 16;
 
-    int index(int x, int y) const { return (quint8(data[pixels + (31 - y) * 16 + x / 2]) >> (x % 2 ? 0 : 4)) & 0xF; }
-    bool transparent(int x, int y) const { return quint8(data[mask + (31 - y) * 4 + x / 8]) & (0x80 >> (x % 8)); }
+    int rowBytes() const { return (width * 4 + 31) / 32 * 4; }
+    int maskRowBytes() const { return (width + 31) / 32 * 4; }
+    int index(int x, int y) const
+    {
+        return (quint8(data[pixels + (width - 1 - y) * rowBytes() + x / 2]) >> (x % 2 ? 0 : 4)) & 0xF;
+    }
+    bool transparent(int x, int y) const
+    {
+        const int mask = pixels + width * rowBytes();
+        return quint8(data[mask + (width - 1 - y) * maskRowBytes() + x / 8]) & (0x80 >> (x % 8));
+    }
 };
 
-const ExpectedPicture &expectedPicture(const char *file)
+const std::vector<ExpectedPicture> &bakes()
 {
-    for (const ExpectedPicture &picture : expectedPictures)
-        if (qstrcmp(picture.file, file) == 0)
-            return picture;
-    qFatal("no picture %s", file);
+    static const std::vector<ExpectedPicture> all = everyBake();
+    return all;
 }
 
 // The picture of each panel, by the panel's name.
 const char *pictureOf(std::string_view panel)
 {
-    if (panel == "Main")
-        return "main.bmp";
-    if (panel == "Kekka")
-        return "kekka.bmp";
-    if (panel == "Picture1")
-        return "picture1.bmp";
-    return "mkekka.bmp";
+    return std::ranges::find(panelPictures, panel, &PanelPicture::panel)->file;
 }
 
 QString name(std::string_view text)
@@ -83,18 +90,40 @@ void BakedPicturesTest::initTestCase()
 void BakedPicturesTest::fileFormat_data()
 {
     QTest::addColumn<int>("picture");
-    for (int i = 0; i < int(expectedPictures.size()); ++i)
-        QTest::newRow(expectedPictures[i].file) << i;
+    for (int i = 0; i < int(bakes().size()); ++i)
+        QTest::newRow(qPrintable(bakes()[i].file)) << i;
 }
 
 void BakedPicturesTest::fileFormat()
 {
     QFETCH(int, picture);
-    const ExpectedPicture &expected = expectedPictures[picture];
+    const ExpectedPicture &expected = bakes()[picture];
     const QByteArray data = bytes(resource(expected.file));
     const int width = expected.size.width();
     const int height = expected.size.height();
     const int rowBytes = (width * 4 + 31) / 32 * 4;
+
+    if (expected.format == Format::Png) {
+        // Signature, then the header, the palette and nothing between them.
+        QVERIFY(data.size() > 8 + 25 + 60);
+        QCOMPARE(data.left(8), QByteArray("\x89PNG\r\n\x1A\n", 8));
+        QCOMPARE(data.mid(12, 4), QByteArray("IHDR"));
+        QCOMPARE(bigEndian32(data, 16), width);
+        QCOMPARE(bigEndian32(data, 20), height);
+        QCOMPARE(int(data[24]), 4); // bits a pixel
+        QCOMPARE(int(data[25]), 3); // palette colours
+        QCOMPARE(data.mid(37, 4), QByteArray("PLTE"));
+        QCOMPARE(bigEndian32(data, 33), 16 * 3);
+        Palette palette{};
+        for (int i = 0; i < 16; ++i)
+            palette[i] = qRgb(quint8(data[41 + 3 * i]), quint8(data[42 + 3 * i]), quint8(data[43 + 3 * i])) & 0xFFFFFF;
+        QCOMPARE(palette, expected.palette);
+        // The toolkit reads it as it is, one byte a pixel.
+        const QImage image = QImage::fromData(data, "png");
+        QCOMPARE(image.size(), expected.size);
+        QCOMPARE(image.format(), QImage::Format_Indexed8);
+        return;
+    }
 
     int info = 0;
     if (expected.format == Format::Bitmap) {
@@ -106,7 +135,7 @@ void BakedPicturesTest::fileFormat()
         info = 14;
         QCOMPARE(le32(data, info + 8), qint64(height)); // bottom-up rows
     } else {
-        const int maskRowBytes = 4;
+        const int maskRowBytes = (width + 31) / 32 * 4;
         QCOMPARE(data.size(), 22 + 40 + 64 + (rowBytes + maskRowBytes) * height);
         QCOMPARE(le16(data, 0), 0);
         QCOMPARE(le16(data, 2), 1); // an icon
@@ -133,7 +162,7 @@ void BakedPicturesTest::fileFormat()
     QCOMPARE(image.size(), expected.size);
 
     if (expected.format == Format::Icon) {
-        const IconBits icon{data};
+        const IconBits icon{data, width};
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 if (icon.transparent(x, y))
@@ -156,8 +185,8 @@ void BakedPicturesTest::committedFileIsWhatItsSourceBakesTo_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("source");
-    for (const ExpectedPicture &picture : expectedPictures)
-        QTest::newRow(picture.file) << QString::fromLatin1(picture.file) << QString::fromLatin1(picture.source);
+    for (const ExpectedPicture &picture : bakes())
+        QTest::newRow(qPrintable(picture.file)) << picture.file << picture.source;
 }
 
 void BakedPicturesTest::committedFileIsWhatItsSourceBakesTo()
@@ -270,34 +299,53 @@ void BakedPicturesTest::largestColoursTakeTheirShare()
 void BakedPicturesTest::flagsAreWhereTheFrameHoldsThem_data()
 {
     QTest::addColumn<QString>("frame");
+    QTest::addColumn<int>("scale");
     QTest::addColumn<QRect>("red");
     QTest::addColumn<QRect>("white");
     QTest::addColumn<QRect>("high");
     QTest::addColumn<int>("pole");
-    QTest::newRow("frame 1, red high") << QStringLiteral("nupo1.ico") << QRect(QPoint(1, 2), QPoint(6, 6))
-                                       << QRect(QPoint(21, 14), QPoint(30, 23)) << QRect(QPoint(1, 2), QPoint(5, 6))
-                                       << 6;
-    QTest::newRow("frame 2, white high") << QStringLiteral("nupo2.ico") << QRect(QPoint(1, 14), QPoint(10, 23))
-                                         << QRect(QPoint(25, 2), QPoint(30, 6)) << QRect(QPoint(26, 2), QPoint(30, 6))
-                                         << 25;
+    // Places as the 32-pixel frames have them; a larger drawing has them at its scale.
+    const QRect redHigh(QPoint(1, 2), QPoint(6, 6)), whiteLow(QPoint(21, 14), QPoint(30, 23));
+    const QRect redLow(QPoint(1, 14), QPoint(10, 23)), whiteHigh(QPoint(25, 2), QPoint(30, 6));
+    for (int scale : {1, 2, 3}) {
+        const QString at = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+        QTest::addRow("frame 1%s, red high", qPrintable(at))
+            << QStringLiteral("nupo1%1.ico").arg(at) << scale << redHigh << whiteLow << QRect(QPoint(1, 2), QPoint(5, 6))
+            << 6;
+        QTest::addRow("frame 2%s, white high", qPrintable(at))
+            << QStringLiteral("nupo2%1.ico").arg(at) << scale << redLow << whiteHigh
+            << QRect(QPoint(26, 2), QPoint(30, 6)) << 25;
+    }
 }
 
-// The colours that only the flags use lie inside the flags' places; the
-// raised flag's cloth fills its place exactly, beside a pole that starts at row 1.
+// The colours that only the flags use lie inside the flags' places, and the
+// red outside the flag is the mouth's; the raised flag's cloth fills its
+// place exactly, beside a pole that starts at the frame's second row of cells.
 void BakedPicturesTest::flagsAreWhereTheFrameHoldsThem()
 {
     QFETCH(QString, frame);
+    QFETCH(int, scale);
     QFETCH(QRect, red);
     QFETCH(QRect, white);
     QFETCH(QRect, high);
     QFETCH(int, pole);
+    // Cell rectangles to pixel rectangles.
+    const auto scaled = [&](const QRect &cells) {
+        return QRect(cells.topLeft() * scale, (cells.bottomRight() + QPoint(1, 1)) * scale - QPoint(1, 1));
+    };
+    red = scaled(red);
+    white = scaled(white);
+    high = scaled(high);
+    const QRect poleColumns = scaled(QRect(pole, 0, 1, 1));
+    const int size = 32 * scale;
     const QImage image = QImage(QStringLiteral(":/assets/") + frame).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(image.size(), QSize(size, size));
     const auto opaque = [&](int x, int y) { return qAlpha(image.pixel(x, y)) == 255; };
     const auto colour = [&](int x, int y) { return opaque(x, y) ? rgb(image.pixel(x, y)) : QRgb(0xFF000000); };
 
     int darkRed = 0, redOutside = 0, shade = 0;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
             const QPoint at(x, y);
             if (colour(x, y) == 0x680000) {
                 QVERIFY2(red.contains(at), qPrintable(QStringLiteral("680000 at (%1, %2)").arg(x).arg(y)));
@@ -312,7 +360,7 @@ void BakedPicturesTest::flagsAreWhereTheFrameHoldsThem()
         }
     QVERIFY(darkRed > 0);
     QVERIFY(shade > 0);
-    QCOMPARE(redOutside, 1); // the mouth
+    QCOMPARE(redOutside, scale * scale); // the mouth
 
     for (int x = high.left(); x <= high.right(); ++x) {
         QCOMPARE(colour(x, high.top()), QRgb(0x000000));
@@ -320,14 +368,17 @@ void BakedPicturesTest::flagsAreWhereTheFrameHoldsThem()
         QVERIFY(!opaque(x, high.top() - 1));
         QVERIFY(!opaque(x, high.bottom() + 1));
     }
-    const int outer = high.left() < pole ? high.left() : high.right();
+    const bool poleRight = high.left() < poleColumns.left();
+    const int outer = poleRight ? high.left() : high.right();
     for (int y = high.top(); y <= high.bottom(); ++y) {
         QCOMPARE(colour(outer, y), QRgb(0x000000));
-        QVERIFY(!opaque(high.left() < pole ? outer - 1 : outer + 1, y));
+        QVERIFY(!opaque(poleRight ? outer - 1 : outer + 1, y));
     }
-    QVERIFY(!opaque(pole, 0));
-    for (int y = 1; y <= high.bottom(); ++y)
-        QCOMPARE(colour(pole, y), QRgb(0x000000));
+    for (int x = poleColumns.left(); x <= poleColumns.right(); ++x) {
+        QVERIFY(!opaque(x, scale - 1));
+        for (int y = scale; y <= high.bottom(); ++y)
+            QCOMPARE(colour(x, y), QRgb(0x000000));
+    }
 }
 
 void BakedPicturesTest::frame2MovesHeadAndLegsButNotTheBody()

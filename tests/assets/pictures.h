@@ -9,14 +9,16 @@
 #include <QString>
 
 #include <array>
+#include <cmath>
+#include <vector>
 
 using Palette = std::array<QRgb, 16>;
 
-enum class Format { Bitmap, Icon };
+enum class Format { Bitmap, Icon, Png };
 
 struct ExpectedPicture {
-    const char *file;
-    const char *source;
+    QString file;
+    QString source;
     Format format;
     QSize size;
     Palette palette;
@@ -48,9 +50,52 @@ inline const std::array<ExpectedPicture, 7> expectedPictures = {
 };
 // clang-format on
 
-inline QString resource(const char *file)
+// Each panel and the picture it shows.
+struct PanelPicture {
+    const char *panel;
+    const char *file;
+    const char *source;
+};
+inline constexpr PanelPicture panelPictures[] = {
+    {"Main", "main.bmp", "main.svg"},
+    {"Kekka", "kekka.bmp", "kekka.svg"},
+    {"Picture1", "picture1.bmp", "picture1.svg"},
+    {"mKekka", "mkekka.bmp", "mkekka.svg"},
+};
+
+// The scales above 1 that each background is baked for and each frame drawn for.
+inline constexpr double backgroundScales[] = {1.25, 1.5, 1.75, 2, 2.5, 3};
+inline constexpr int drawingScales[] = {2, 3};
+
+inline QString atScale(const QString &file, double scale, const char *suffix)
 {
-    return QStringLiteral(":/assets/") + QLatin1String(file);
+    return file.section(u'.', 0, 0) + u'@' + QString::number(scale) + QStringLiteral("x.") + QLatin1String(suffix);
+}
+
+// Every baked file: the 1x ones, then each background as a 4-bit PNG for each
+// scale, its size times the scale with a part pixel counted whole, and each
+// frame's larger drawings as icons of their own sources.
+inline std::vector<ExpectedPicture> everyBake()
+{
+    std::vector<ExpectedPicture> all(expectedPictures.begin(), expectedPictures.end());
+    for (const ExpectedPicture &picture : expectedPictures) {
+        if (picture.format == Format::Bitmap)
+            for (double scale : backgroundScales)
+                all.push_back({atScale(picture.file, scale, "png"), picture.source, Format::Png,
+                               QSize(int(std::ceil(picture.size.width() * scale)),
+                                     int(std::ceil(picture.size.height() * scale))),
+                               picture.palette});
+        else if (picture.file != u"icon.ico")
+            for (int scale : drawingScales)
+                all.push_back({atScale(picture.file, scale, "ico"), atScale(picture.source, scale, "txt"), Format::Icon,
+                               picture.size * scale, picture.palette});
+    }
+    return all;
+}
+
+inline QString resource(const QString &file)
+{
+    return QStringLiteral(":/assets/") + file;
 }
 
 inline QRgb rgb(QRgb pixel)

@@ -1,6 +1,7 @@
 #include "shown_pictures_test.h"
 
 #include "form1.h"
+#include "picture.h"
 #include "pictures.h"
 
 #include <QIcon>
@@ -11,10 +12,8 @@ void ShownPicturesTest::backgroundLiesUnscaledAtItsPanelsCorner_data()
 {
     QTest::addColumn<QString>("panel");
     QTest::addColumn<QString>("picture");
-    QTest::newRow("Main") << QStringLiteral("Main") << QStringLiteral("main.bmp");
-    QTest::newRow("Kekka") << QStringLiteral("Kekka") << QStringLiteral("kekka.bmp");
-    QTest::newRow("Picture1") << QStringLiteral("Picture1") << QStringLiteral("picture1.bmp");
-    QTest::newRow("mKekka") << QStringLiteral("mKekka") << QStringLiteral("mkekka.bmp");
+    for (const PanelPicture &shown : panelPictures)
+        QTest::newRow(shown.panel) << QString::fromLatin1(shown.panel) << QString::fromLatin1(shown.file);
 }
 
 // Every pixel of the panel that no child covers is the picture's pixel there.
@@ -59,6 +58,46 @@ void ShownPicturesTest::windowIconIsFrame1()
     const QImage frame1 = QImage(resource("nupo1.ico")).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(icon.size(), QSize(32, 32));
     QCOMPARE(icon, frame1);
+}
+
+void ShownPicturesTest::pictureIsMadeForTheRatioAskedFor_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("asTheFileHoldsIt");
+    QTest::newRow("background at 1") << QStringLiteral("main.bmp") << 1.0 << QSize(325, 314) << true;
+    QTest::newRow("background at 2") << QStringLiteral("main.bmp") << 2.0 << QSize(650, 628) << true;
+    QTest::newRow("background at 1.75") << QStringLiteral("kekka.bmp") << 1.75 << QSize(569, 550) << true;
+    QTest::newRow("background between bakes") << QStringLiteral("main.bmp") << 1.1 << QSize(358, 346) << false;
+    QTest::newRow("background above every bake") << QStringLiteral("main.bmp") << 4.0 << QSize(1300, 1256) << false;
+    QTest::newRow("frame at 3") << QStringLiteral("nupo1.ico") << 3.0 << QSize(96, 96) << true;
+    QTest::newRow("frame between drawings") << QStringLiteral("nupo2.ico") << 1.5 << QSize(48, 48) << false;
+}
+
+// Asked at 1 first and then at the ratio, as a window that moves to another
+// screen asks: the picture is made for the new ratio, and it stays the object
+// it was. A bake made for the ratio keeps the file's own pixels (a background
+// one byte a pixel).
+void ShownPicturesTest::pictureIsMadeForTheRatioAskedFor()
+{
+    QFETCH(QString, picture);
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, size);
+    QFETCH(bool, asTheFileHoldsIt);
+    const platform::Picture shown(resource(picture));
+    const std::uint32_t handle = shown.handle();
+    const QImage atOne = shown.image(1);
+    const QImage atRatio = shown.image(ratio);
+    QCOMPARE(atRatio.size(), size);
+    QCOMPARE(atRatio.devicePixelRatio(), ratio);
+    QCOMPARE(shown.handle(), handle);
+    const QImage::Format fileFormat = atOne.format();
+    if (picture.endsWith(u".bmp"))
+        QCOMPARE(fileFormat, QImage::Format_Indexed8);
+    if (asTheFileHoldsIt)
+        QCOMPARE(atRatio.format(), fileFormat);
+    QCOMPARE(shown.image(1).size(), atOne.size());
 }
 
 void ShownPicturesTest::mascotShowsTheSquareThroughItsTransparentPixels_data()

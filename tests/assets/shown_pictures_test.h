@@ -10,6 +10,8 @@ private slots:
     void backgroundLiesUnscaledAtItsPanelsCorner_data();
     void backgroundLiesUnscaledAtItsPanelsCorner();
     void windowIconIsFrame1();
+    void pictureIsMadeForTheRatioAskedFor_data();
+    void pictureIsMadeForTheRatioAskedFor();
     void mascotShowsTheSquareThroughItsTransparentPixels_data();
     void mascotShowsTheSquareThroughItsTransparentPixels();
 };

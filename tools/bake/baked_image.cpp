@@ -38,7 +38,7 @@ int nearestIndex(const Palette &palette, QRgb colour)
     return best;
 }
 
-BakeResult bakeSvg(const QString &path, const Picture &picture)
+BakeResult bakeSvg(const QString &path, const Picture &picture, double scale)
 {
     QSvgRenderer renderer(path);
     if (!renderer.isValid())
@@ -52,19 +52,27 @@ BakeResult bakeSvg(const QString &path, const Picture &picture)
                     .arg(picture.size.width())
                     .arg(picture.size.height())};
 
-    // Every picture stands on a white ground.
-    QImage rendered(picture.size, QImage::Format_RGB32);
+    // Every picture stands on a white ground; what lies outside its own
+    // rectangle stays out of the part pixels at the edges of a larger bake.
+    // (A clip changes the renderer's antialiasing a little, so the 1x bakes
+    // go without, as they always have.)
+    const Bake bake{&picture, scale};
+    const QSize size = bake.size();
+    const QRectF drawn(QPointF(0, 0), QSizeF(picture.size) * scale);
+    QImage rendered(size, QImage::Format_RGB32);
     rendered.fill(Qt::white);
     {
         QPainter painter(&rendered);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-        renderer.render(&painter, QRectF(QPointF(0, 0), picture.size));
+        if (scale != 1)
+            painter.setClipRect(drawn);
+        renderer.render(&painter, drawn);
     }
 
-    BakedImage image{picture.size, picture.palette, {}, {}};
-    image.indices.reserve(std::size_t(picture.size.width() * picture.size.height()));
-    for (int y = 0; y < picture.size.height(); ++y)
-        for (int x = 0; x < picture.size.width(); ++x)
+    BakedImage image{size, picture.palette, {}, {}};
+    image.indices.reserve(std::size_t(size.width() * size.height()));
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
             image.indices.push_back(std::uint8_t(nearestIndex(picture.palette, rendered.pixel(x, y))));
     return {image, {}};
 }
@@ -104,9 +112,13 @@ BakeResult bakeGrid(const QString &path, const Picture &picture)
     return {image, {}};
 }
 
-BakeResult bakeSource(const QString &path, const Picture &picture)
+BakeResult bakeSource(const QString &path, const Bake &bake)
 {
-    return picture.source == Source::Svg ? bakeSvg(path, picture) : bakeGrid(path, picture);
+    if (bake.picture->source == Source::Svg)
+        return bakeSvg(path, *bake.picture, bake.scale);
+    Picture drawing = *bake.picture;
+    drawing.size = bake.size();
+    return bakeGrid(path, drawing);
 }
 
 } // namespace bake

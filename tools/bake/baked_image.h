@@ -34,9 +34,12 @@ struct BakeResult {
 // The palette entry nearest to a colour; the first of equals wins.
 int nearestIndex(const Palette &palette, QRgb colour);
 
-BakeResult bakeSvg(const QString &path, const Picture &picture);
+// The SVG drawn at the scale; the picture's size times the scale, a part
+// pixel at the right and bottom edge counted whole.
+BakeResult bakeSvg(const QString &path, const Picture &picture, double scale);
+// A grid of the picture's size.
 BakeResult bakeGrid(const QString &path, const Picture &picture);
-BakeResult bakeSource(const QString &path, const Picture &picture);
+BakeResult bakeSource(const QString &path, const Bake &bake);
 
 // The one-character names of the icons' colours in a grid source.
 inline constexpr char transparentPixel = '.';

@@ -7,17 +7,20 @@
 #include "writers.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 
 constexpr auto usage = "usage:\n"
-                       "  bake SOURCE OUT              bake one source (NAME.svg or NAME.txt) to OUT\n"
-                       "  bake --all ASSETS-DIR OUT-DIR  bake every source there is, and icon.ico\n"
+                       "  bake SOURCE OUT              bake one source (NAME.svg or NAME[@Sx].txt) to OUT,\n"
+                       "                               whose name (NAME.bmp, NAME@Sx.png, NAME[@Sx].ico) picks the scale\n"
+                       "  bake --all ASSETS-DIR OUT-DIR  bake every source there is at every scale, and icon.ico\n"
                        "  bake --preview SOURCE OUT.png [SCALE]\n"
                        "                               the baked picture as PNG, SCALE times (3), unsmoothed\n"
                        "  bake --icon-theme SOURCE THEME-DIR NAME\n"
@@ -41,9 +44,11 @@ bool write(const QString &path, const QByteArray &bytes)
     return false;
 }
 
-QByteArray fileBytes(const bake::Picture &picture, const bake::BakedImage &image)
+QByteArray fileBytes(const bake::Bake &bake, const bake::BakedImage &image)
 {
-    return picture.source == bake::Source::Svg ? bake::bmpBytes(image) : bake::icoBytes(image);
+    if (bake.picture->source == bake::Source::Grid)
+        return bake::icoBytes(image);
+    return bake.scale == 1 ? bake::bmpBytes(image) : bake::pngBytes(image);
 }
 
 const bake::Picture *pictureOf(const QString &source)
@@ -55,9 +60,9 @@ const bake::Picture *pictureOf(const QString &source)
 }
 
 // The baked picture, or nothing once what went wrong is told.
-std::optional<bake::BakedImage> baked(const QString &source, const bake::Picture &picture)
+std::optional<bake::BakedImage> baked(const QString &source, const bake::Bake &bake)
 {
-    bake::BakeResult result = bake::bakeSource(source, picture);
+    bake::BakeResult result = bake::bakeSource(source, bake);
     if (!result.error.isEmpty()) {
         err() << result.error << '\n';
         return std::nullopt;
@@ -70,28 +75,33 @@ Exit bakeOne(const QString &source, const QString &out)
     const bake::Picture *picture = pictureOf(source);
     if (!picture)
         return Exit::Failed;
-    const auto image = baked(source, *picture);
-    return image && write(out, fileBytes(*picture, *image)) ? Exit::Done : Exit::Failed;
+    const std::optional<bake::Bake> bake = bake::findBake(out);
+    if (!bake || bake->picture != picture) {
+        err() << out << ": is no baked file of " << source << '\n';
+        return Exit::Failed;
+    }
+    const auto image = baked(source, *bake);
+    return image && write(out, fileBytes(*bake, *image)) ? Exit::Done : Exit::Failed;
 }
 
 // A picture whose source is not there yet is told and left out.
 Exit bakeAll(const QDir &assets, const QDir &out)
 {
     Exit exit = Exit::Done;
-    for (const bake::Picture &picture : bake::pictures()) {
-        const QString source = assets.filePath(picture.sourceFile());
+    for (const bake::Bake &bake : bake::bakes()) {
+        const QString source = assets.filePath(bake.sourceFile());
         if (!QFile::exists(source)) {
             err() << source << ": no source yet, left out\n";
             continue;
         }
-        const auto image = baked(source, picture);
+        const auto image = baked(source, bake);
         if (!image) {
             exit = Exit::Failed;
             continue;
         }
-        const QByteArray bytes = fileBytes(picture, *image);
-        bool written = write(out.filePath(picture.bakedFile()), bytes);
-        if (picture.name == bake::windowIconFrom)
+        const QByteArray bytes = fileBytes(bake, *image);
+        bool written = write(out.filePath(bake.bakedFile()), bytes);
+        if (bake.picture->name == bake::windowIconFrom && bake.scale == 1)
             written = write(out.filePath(QString::fromLatin1(bake::windowIcon.data(), bake::windowIcon.size())), bytes)
                 && written;
         if (!written)
@@ -100,17 +110,26 @@ Exit bakeAll(const QDir &assets, const QDir &out)
     return exit;
 }
 
-// Transparent icon pixels show white, as in the window's framed square.
+// Transparent icon pixels show white, as in the window's framed square. A
+// larger drawing's source is previewed at its own size times the scale.
 Exit preview(const QString &source, const QString &out, int scale)
 {
     const bake::Picture *picture = pictureOf(source);
     if (!picture)
         return Exit::Failed;
-    const auto image = baked(source, *picture);
+    const std::vector<bake::Bake> bakes = bake::bakes();
+    const auto drawn = std::ranges::find_if(bakes, [&](const bake::Bake &bake) {
+        return bake.picture == picture && bake.sourceFile() == QFileInfo(source).fileName();
+    });
+    if (drawn == bakes.end()) {
+        err() << source << ": no picture is drawn at this scale\n";
+        return Exit::Failed;
+    }
+    const auto image = baked(source, *drawn);
     if (!image)
         return Exit::Failed;
     const QImage shown =
-        image->toImage(Qt::white).scaled(picture->size * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        image->toImage(Qt::white).scaled(image->size * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (!shown.save(out, "PNG")) {
         err() << out << ": cannot be written\n";
         return Exit::Failed;

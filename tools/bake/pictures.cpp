@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace bake {
 
 QString Picture::sourceFile() const
@@ -41,9 +43,61 @@ const std::array<Picture, 6> &pictures()
     return table;
 }
 
+namespace {
+
+QString scaled(const Picture &picture, double scale)
+{
+    const QString name = QString::fromLatin1(picture.name.data(), picture.name.size());
+    return scale == 1 ? name : name + u'@' + QString::number(scale) + u'x';
+}
+
+} // namespace
+
+QSize Bake::size() const
+{
+    return {int(std::ceil(picture->size.width() * scale)), int(std::ceil(picture->size.height() * scale))};
+}
+
+QString Bake::sourceFile() const
+{
+    return picture->source == Source::Svg ? picture->sourceFile() : scaled(*picture, scale) + QStringLiteral(".txt");
+}
+
+QString Bake::bakedFile() const
+{
+    if (picture->source == Source::Grid)
+        return scaled(*picture, scale) + QStringLiteral(".ico");
+    return scale == 1 ? picture->bakedFile() : scaled(*picture, scale) + QStringLiteral(".png");
+}
+
+std::vector<Bake> bakes()
+{
+    std::vector<Bake> all;
+    for (const Picture &picture : pictures()) {
+        all.push_back({&picture, 1});
+        if (picture.source == Source::Svg)
+            for (double scale : backgroundScales)
+                all.push_back({&picture, scale});
+        else
+            for (double scale : drawingScales)
+                all.push_back({&picture, scale});
+    }
+    return all;
+}
+
+std::optional<Bake> findBake(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    for (const Bake &bake : bakes())
+        if (name == bake.bakedFile())
+            return bake;
+    return std::nullopt;
+}
+
 const Picture *findPicture(const QString &fileName)
 {
-    const QString base = QFileInfo(fileName).completeBaseName();
+    // A larger drawing's source (nupo1@2x.txt) is of the same picture.
+    const QString base = QFileInfo(fileName).completeBaseName().section(u'@', 0, 0);
     for (const Picture &picture : pictures())
         if (base == QLatin1String(picture.name.data(), picture.name.size()))
             return &picture;

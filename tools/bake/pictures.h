@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace bake {
 
@@ -29,6 +31,31 @@ const std::array<Picture, 6> &pictures();
 
 // The picture whose source or baked file has this base name, or none.
 const Picture *findPicture(const QString &fileName);
+
+// The desktop scales above 1 that the backgrounds are rendered for, and that
+// the frames are drawn for by hand; between two drawings the program reduces
+// the larger one.
+inline constexpr double backgroundScales[] = {1.25, 1.5, 1.75, 2, 2.5, 3};
+inline constexpr double drawingScales[] = {2, 3};
+
+// One baked file: a picture at one scale. At 1 it is the 16-colour BMP or ICO;
+// above, a background is a 4-bit PNG (NAME@1.25x.png) rendered from the same
+// SVG, a frame an ICO (NAME@2x.ico) baked from its own grid (NAME@2x.txt).
+struct Bake {
+    const Picture *picture;
+    double scale;
+
+    // The picture's size times the scale, a part pixel counted whole.
+    QSize size() const;
+    QString sourceFile() const;
+    QString bakedFile() const;
+};
+
+// Every file there is to bake, each picture's 1x file first.
+std::vector<Bake> bakes();
+
+// The bake whose baked file has this name, or none.
+std::optional<Bake> findBake(const QString &fileName);
 
 // Every icon is also written under this name as a copy of frame 1.
 inline constexpr std::string_view windowIcon = "icon.ico";

@@ -1,0 +1,138 @@
+#include "scaled_window_test.h"
+
+#include "form1.h"
+#include "pictures.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+// Peak signal-to-noise ratio over the pixels of a and b that lie in area and
+// outside every skipped rectangle, in dB; how many were compared goes to compared.
+double psnr(const QImage &a, const QImage &b, const QRect &area, const QList<QRect> &skipped, int &compared)
+{
+    double squares = 0;
+    compared = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (std::ranges::any_of(skipped, [&](const QRect &r) { return r.contains(x, y); }))
+                continue;
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int dr = qRed(p) - qRed(q), dg = qGreen(p) - qGreen(q), db = qBlue(p) - qBlue(q);
+            squares += dr * dr + dg * dg + db * db;
+            ++compared;
+        }
+    if (squares == 0)
+        return INFINITY;
+    return 10 * std::log10(255.0 * 255.0 * 3 * compared / squares);
+}
+
+// The source as the bake draws it before it takes the palette: on white,
+// antialiased, one unit `scale` pixels, nothing outside its own rectangle.
+QImage drawnAt(const QString &source, qreal scale)
+{
+    QSvgRenderer renderer(source);
+    const QSizeF size = QSizeF(renderer.defaultSize()) * scale;
+    QImage image(QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.setClipRect(QRectF(QPointF(0, 0), size));
+    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+    return image;
+}
+
+// A rectangle of the widget's own to the device pixels it touches, and one more about.
+QRect touched(const QRect &logical, qreal scale)
+{
+    const QRectF device(QPointF(logical.topLeft()) * scale, QSizeF(logical.size()) * scale);
+    return device.toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+} // namespace
+
+void ScaledWindowTest::initTestCase()
+{
+    bool ok = false;
+    scale = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+    QVERIFY2(ok, "QT_SCALE_FACTOR gives the scale to test");
+}
+
+void ScaledWindowTest::backgroundIsItsSourceAtTheScale_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("source");
+    for (const PanelPicture &shown : panelPictures)
+        QTest::newRow(shown.panel) << QString::fromLatin1(shown.panel) << QString::fromLatin1(shown.source);
+}
+
+// Enlarged from its 1x pixels, a background reaches 23 to 27 dB at every scale
+// above 1; drawn from its bake for the scale, 34.5 dB or more, as at 1.
+void ScaledWindowTest::backgroundIsItsSourceAtTheScale()
+{
+    QFETCH(QString, panel);
+    QFETCH(QString, source);
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QWidget *shown = form.findChild<QWidget *>(panel);
+    QVERIFY(shown);
+    QCOMPARE(shown->devicePixelRatioF(), scale);
+    const QImage screen = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage expected = drawnAt(QStringLiteral(ASSETS_DIR "/") + source, scale);
+
+    QList<QRect> controls;
+    for (const QWidget *child : shown->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        controls << touched(child->geometry(), scale);
+    const QRect area = screen.rect() & expected.rect();
+    int compared = 0;
+    const double db = psnr(screen, expected, area, controls, compared);
+    QVERIFY(compared > area.width() * area.height() / 2);
+    QVERIFY2(db >= 33, qPrintable(QStringLiteral("%1 dB at %2").arg(db, 0, 'f', 1).arg(scale)));
+}
+
+// Where a drawing is made for the scale it shows as drawn; between them it is
+// held against the largest drawing reduced to the scale: the nearest larger
+// drawing reduced reaches 28 dB or more, the 32-pixel frame enlarged square
+// by square 18 dB at most.
+void ScaledWindowTest::mascotIsItsDrawingAtTheScale()
+{
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *timer = form.findChild<QTimer *>(QStringLiteral("Timer1"));
+    QVERIFY(timer);
+    QMetaObject::invokeMethod(timer, "timeout");
+    QWidget *imgJudge = form.findChild<QWidget *>(QStringLiteral("imgJudge"));
+    QVERIFY(imgJudge);
+    const QImage shown =
+        imgJudge->parentWidget()->grab(imgJudge->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), imgJudge->size() * scale);
+
+    const bool drawn = scale == 1 || std::ranges::find(drawingScales, scale) != std::end(drawingScales);
+    const QString drawing =
+        scale == 1 ? QStringLiteral("nupo1.ico") : atScale(QStringLiteral("nupo1.ico"), drawn ? scale : 3, "ico");
+    QImage expected(QStringLiteral(":/assets/") + drawing);
+    QVERIFY(!expected.isNull());
+    // The reader takes a ratio from an @2x in the name; here a pixel is a pixel.
+    expected.setDevicePixelRatio(1);
+    {
+        QImage onWhite(expected.size(), QImage::Format_RGB32);
+        onWhite.fill(Qt::white);
+        QPainter painter(&onWhite);
+        painter.drawImage(0, 0, expected);
+        painter.end();
+        expected = onWhite.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    int compared = 0;
+    const double db = psnr(shown, expected, shown.rect(), {}, compared);
+    if (drawn)
+        QVERIFY2(std::isinf(db), qPrintable(QStringLiteral("%1 dB from %2").arg(db, 0, 'f', 1).arg(drawing)));
+    else
+        QVERIFY2(db >= 24, qPrintable(QStringLiteral("%1 dB from %2 reduced").arg(db, 0, 'f', 1).arg(drawing)));
+}

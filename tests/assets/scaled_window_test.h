@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+// The window's pictures at the desktop scale the test runs at
+// (QT_SCALE_FACTOR), against their sources drawn at that scale.
+class ScaledWindowTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void backgroundIsItsSourceAtTheScale_data();
+    void backgroundIsItsSourceAtTheScale();
+    void mascotIsItsDrawingAtTheScale();
+
+private:
+    qreal scale = 1;
+};
