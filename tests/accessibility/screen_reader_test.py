@@ -14,11 +14,12 @@ import unittest
 import warnings
 
 import pyatspi
-from gi.repository import GLib
 
 from atspi import (
     TITLE,
     action_names,
+    assert_focus_settles_on,
+    close_warning_box,
     decision_controls,
     descendants,
     find,
@@ -30,6 +31,7 @@ from atspi import (
     text_of,
     type_into,
     wait_for,
+    warning_box,
 )
 
 # Every control a screen reader's user can reach, as it is read: role, name
@@ -91,9 +93,14 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertEqual(self.announced, [])
 
     def setUp(self):
+        # Whatever the test before left: no box or panel open, the focus in the
+        # topic box, where the window starts.
+        close_warning_box(self.app)
         if has_state(self.result_panel, pyatspi.STATE_SHOWING):
             press(self.back)
             wait_for("the input panel", lambda: not has_state(self.result_panel, pyatspi.STATE_SHOWING))
+        fresh(self.topic).queryComponent().grabFocus()
+        wait_for("the focus in the topic box", lambda: has_state(self.topic, pyatspi.STATE_FOCUSED))
         pump()
         self.announced.clear()
 
@@ -103,12 +110,7 @@ class ScreenReaderTest(unittest.TestCase):
             type_into(box, text)
 
     def warning_box(self):
-        """The open warning box, None without one, False while a window is
-        going away under the walk."""
-        try:
-            return next((w for w in fresh(self.app) if w is not None and w.getRole() == pyatspi.ROLE_ALERT), None)
-        except GLib.GError:
-            return False
+        return warning_box(self.app)
 
     def test_every_control_is_read_with_its_own_name_and_instructions(self):
         self.assertEqual(self.window.getRole(), pyatspi.ROLE_FRAME, "the window is presented as a window")
@@ -170,7 +172,7 @@ class ScreenReaderTest(unittest.TestCase):
                     press(ok)
                     wait_for("the warning box to close", lambda: self.warning_box() is None)
                     self.assertEqual(description, button_description)
-                    wait_for("the focus back in the topic box", lambda: has_state(self.topic, pyatspi.STATE_FOCUSED))
+                    assert_focus_settles_on(self.window, self.topic, "after the warning box closed")
                     self.assert_nothing_announced()
                     self.assertFalse(has_state(self.result_panel, pyatspi.STATE_SHOWING))
 
@@ -187,6 +189,7 @@ class ScreenReaderTest(unittest.TestCase):
 
         press(self.back)
         wait_for("the input panel", lambda: not has_state(self.result_panel, pyatspi.STATE_SHOWING))
+        assert_focus_settles_on(self.window, self.topic, "after もういちど")
         self.assertEqual(text_of(self.topic), "お昼")
         self.assertEqual([text_of(box) for box in self.choices[:4]], choices)
 
@@ -201,6 +204,7 @@ class ScreenReaderTest(unittest.TestCase):
             seen.add(self.announced[0])
             press(self.back)
             wait_for("the input panel", lambda: not has_state(self.result_panel, pyatspi.STATE_SHOWING))
+            assert_focus_settles_on(self.window, self.topic, "after もういちど")
             if len(seen) == 2:
                 break
         # Missing one of two choices in 40 fair draws happens once in 2^39.

@@ -177,7 +177,10 @@ void DesktopWindowTest::focusReturnsToTheBoxAfterTheResult()
         QTest::mouseClick(back, Qt::LeftButton);
     }
     QVERIFY(!control("Kekka")->isVisible());
-    QTRY_COMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+    // The return sets the focus itself; nothing pending may move it on.
+    QCoreApplication::processEvents();
+    const QWidget *focused = QApplication::focusWidget();
+    QCOMPARE(focused ? focused->objectName() : QStringLiteral("no control"), focusAfter);
     // The box takes typing and the input method, and nothing was selected.
     QVERIFY(QGuiApplication::focusObject() == control(focusAfter.toLatin1()));
     QInputMethodQueryEvent query(Qt::ImEnabled);
