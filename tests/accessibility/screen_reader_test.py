@@ -151,27 +151,31 @@ class ScreenReaderTest(unittest.TestCase):
                        check=True)
 
     def test_warnings_are_read_from_the_warning_box_and_closed_with_its_button(self):
-        # Opened by the mouse, the box also gives its text to its button, for
-        # a screen reader that takes the box in quietly; pressed through the
-        # action, the box is read as it opens, and the button says no more.
+        # However the box opened, its button gives the warning, for a screen
+        # reader that takes the box in quietly and reads just the button; the
+        # text labels the button, so that one that reads the box as it opens
+        # does not read the text with the title as well.
         for choices, warning in [
             ([], "選択肢は上から入れてね。"),
             (["", "そば", "うどん"], "選択肢は上から入れてね。"),
             (["カレー", "", "うどん"], "2個ないと、「カレー」に決まりだよ。"),
             (["  "], "2個ないと、「  」に決まりだよ。"),
         ]:
-            for pressed_by, button_description in [(press, ""), (self.click, warning)]:
+            for pressed_by in [press, self.click]:
                 with self.subTest(choices=choices, pressed_by=pressed_by.__name__):
                     self.enter("お昼", choices)
                     pressed_by(self.mascot)
                     box = wait_for("the warning box", self.warning_box)
                     self.assertEqual(box.name, TITLE)
-                    self.assertIsNotNone(find(box, pyatspi.ROLE_LABEL, warning), f"no label reads {warning}")
+                    text = find(box, pyatspi.ROLE_LABEL, warning)
+                    self.assertIsNotNone(text, f"no label reads {warning}")
                     ok = find(box, pyatspi.ROLE_PUSH_BUTTON, "OK")
                     description = ok.description
+                    labelled = [(r.getRelationType(), r.getTarget(0).name) for r in text.getRelationSet()]
                     press(ok)
                     wait_for("the warning box to close", lambda: self.warning_box() is None)
-                    self.assertEqual(description, button_description)
+                    self.assertEqual(description, warning, "the button does not give the warning")
+                    self.assertEqual(labelled, [(pyatspi.RELATION_LABEL_FOR, "OK")], "the text does not label the button")
                     assert_focus_settles_on(self.window, self.topic, "after the warning box closed")
                     self.assert_nothing_announced()
                     self.assertFalse(has_state(self.result_panel, pyatspi.STATE_SHOWING))
