@@ -1,6 +1,7 @@
 """What the tests that drive the real window over AT-SPI share: waiting for
 the program's events and reading its accessibility tree afresh."""
 
+import os
 import time
 
 import pyatspi
@@ -124,6 +125,22 @@ def program_window(pid):
     )
     return app, window_of(app)
 
+
+
+def assert_appears_once(pid):
+    """Fails unless the program with the process id is one application on the
+    bus, holding its window, and, under a platform theme, has that theme
+    loaded: a theme built on GTK would bring GTK's own bridge, a second
+    application with an empty tree."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    mine = [(a.name, [w.name for w in fresh(a)]) for a in fresh(desktop) if a is not None and a.get_process_id() == pid]
+    if mine != [("nupo", [TITLE])]:
+        raise AssertionError(f"the program appears on the accessibility bus as {mine}, not once with its window")
+    theme = os.environ.get("QT_QPA_PLATFORMTHEME")
+    if theme:
+        with open(f"/proc/{pid}/maps") as maps:
+            if f"libq{theme}.so" not in maps.read():
+                raise AssertionError(f"the {theme} platform theme is not loaded")
 
 
 def decision_controls(window):

@@ -20,6 +20,7 @@ import warnings
 import pyatspi
 
 from atspi import (
+    assert_appears_once,
     assert_focus_settles_on,
     close_warning_box,
     decision_controls,
@@ -147,6 +148,10 @@ class OrcaTest(unittest.TestCase):
     def press_mascot(self):
         self.settle()
         press(self.mascot)
+
+    def test_the_program_appears_once_with_its_window(self):
+        # Orca reads the program once, under any theme.
+        assert_appears_once(self.program.pid)
 
     def test_instructions_are_read_with_the_controls_they_explain(self):
         # Orca reads a control's name first, then the instruction.

@@ -7,7 +7,6 @@ Run in a desktop with an accessibility bus (see CMakeLists.txt):
 screen_reader_test.py PROGRAM
 """
 
-import os
 import subprocess
 import sys
 import unittest
@@ -18,6 +17,7 @@ import pyatspi
 from atspi import (
     TITLE,
     action_names,
+    assert_appears_once,
     assert_focus_settles_on,
     close_warning_box,
     decision_controls,
@@ -124,13 +124,7 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertFalse(has_state(self.mascot, pyatspi.STATE_FOCUSABLE))
 
     def test_the_program_appears_once_with_its_window(self):
-        desktop = pyatspi.Registry.getDesktop(0)
-        mine = [a for a in fresh(desktop) if a is not None and a.get_process_id() == self.program.pid]
-        self.assertEqual([(a.name, [w.name for w in fresh(a)]) for a in mine], [("nupo", [TITLE])])
-        theme = os.environ.get("QT_QPA_PLATFORMTHEME")
-        if theme:
-            with open(f"/proc/{self.program.pid}/maps") as maps:
-                self.assertIn(f"libq{theme}.so", maps.read(), f"the {theme} platform theme is not loaded")
+        assert_appears_once(self.program.pid)
 
     def test_a_filled_box_is_one_text_run_read_whole(self):
         for text in ["", "おやつ", "a b"]:
