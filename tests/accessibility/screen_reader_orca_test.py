@@ -134,7 +134,9 @@ class OrcaTest(unittest.TestCase):
 
     def settle(self):
         """Moves the focus away and back to the topic box: Orca has then handled
-        every event before, and what it says next is of what comes after."""
+        every event before, and what it says next is of what comes after. A
+        box that a failed step before left open is closed first."""
+        close_warning_box(self.app)
         self.focus(self.choices[6], "選択肢7")
         self.focus(self.topic, TOPIC_READ_LAST)
         self.mark = len(self.spoken())
