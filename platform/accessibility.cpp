@@ -9,6 +9,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +19,50 @@ namespace platform {
 namespace {
 
 constexpr char announcedProperty[] = "platformAnnouncedWhenShown";
+
+// The text of a warning box, static text that labels the box's button.
+class WarningTextAccessible final : public QAccessibleWidget {
+public:
+    explicit WarningTextAccessible(QLabel *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? static_cast<QLabel *>(widget())->text() : QAccessibleWidget::text(t);
+    }
+
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto result = QAccessibleWidget::relations(match);
+        auto *ok = static_cast<QMessageBox *>(widget()->parentWidget())->button(QMessageBox::Ok);
+        if (ok && (match & QAccessible::Labelled))
+            result.append({QAccessible::queryAccessibleInterface(ok), QAccessible::Labelled});
+        return result;
+    }
+};
+
+// Gives a warning box's button the warning as its description when the box opens.
+class WarningReadWithButton final : public QObject {
+public:
+    explicit WarningReadWithButton(QObject *parent)
+        : QObject(parent)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *box = qobject_cast<QMessageBox *>(watched);
+            if (QAbstractButton *ok = box ? box->button(QMessageBox::Ok) : nullptr)
+                ok->setAccessibleDescription(box->text());
+        }
+        return false;
+    }
+};
 
 QAccessibleInterface *accessibleInterface(const QString &, QObject *object)
 {
@@ -32,6 +77,10 @@ QAccessibleInterface *accessibleInterface(const QString &, QObject *object)
         return new CaptionLabelAccessible(label);
     if (auto *box = qobject_cast<QLineEdit *>(object))
         return new TextBoxAccessible(box);
+    // The toolkit's name for a message box's main text.
+    auto *label = qobject_cast<QLabel *>(object);
+    if (label && label->objectName() == QLatin1String("qt_msgbox_label") && qobject_cast<QMessageBox *>(label->parentWidget()))
+        return new WarningTextAccessible(label);
     return nullptr;
 }
 
@@ -40,6 +89,7 @@ QAccessibleInterface *accessibleInterface(const QString &, QObject *object)
 void installAccessibleInterfaces()
 {
     QAccessible::installFactory(accessibleInterface);
+    new WarningReadWithButton(qApp);
 }
 
 void keepGtkBridgeOut()
@@ -55,19 +105,6 @@ void announceWhenShown(CaptionLabel &label)
 bool isAnnouncedWhenShown(const CaptionLabel &label)
 {
     return label.property(announcedProperty).toBool();
-}
-
-WarningReadWithButton::WarningReadWithButton()
-{
-    qApp->installEventFilter(this);
-}
-
-bool WarningReadWithButton::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *box = qobject_cast<QMessageBox *>(watched);
-    if (box && event->type() == QEvent::Show)
-        box->button(QMessageBox::Ok)->setAccessibleDescription(box->text());
-    return false;
 }
 
 } // namespace platform

@@ -1,15 +1,20 @@
 #pragma once
 
-#include <QObject>
-
 namespace platform {
 
 class CaptionLabel;
 
-// Gives the platform's own controls, and the toolkit's text boxes, the
-// accessible interfaces that screen readers need. Call once, after the
-// application object is made (the toolkit asks the factory installed last
+// Gives the platform's own controls, the toolkit's text boxes and its warning
+// boxes the accessible interfaces that screen readers need. Call once, after
+// the application object is made (the toolkit asks the factory installed last
 // first) and before the first control is created.
+//
+// A warning is read once, with the box's button: a screen reader that sees the
+// box open speaks its title and then the focused button, while one that takes
+// the box in quietly (Orca, when it handles the mouse click that opened the
+// box only once the box is up) speaks the button alone. So the button gives
+// the warning as its description, and the warning's text names the button as
+// what it labels, which keeps screen readers from reading it with the title.
 void installAccessibleInterfaces();
 
 // Keeps GTK's accessibility bridge out of the program, where a platform theme
@@ -23,17 +28,5 @@ void keepGtkBridgeOut();
 // event that they speak for a control without the focus.
 void announceWhenShown(CaptionLabel &label);
 bool isAnnouncedWhenShown(const CaptionLabel &label);
-
-// While it lives, a warning box that opens also gives its text as the
-// description of its button. A screen reader that handles a mouse click only
-// after the box it opened is up takes the box in quietly and reads just the
-// focused button; the warning is then read with it.
-class WarningReadWithButton final : public QObject {
-public:
-    WarningReadWithButton();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-};
 
 } // namespace platform

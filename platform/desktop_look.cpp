@@ -2,22 +2,59 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextLayout>
 #include <QWindow>
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <functional>
 
 namespace platform {
 
 namespace {
 
-// Tall accents and descenders in Latin, and Japanese, which the desktop's
-// font may leave to a fallback face of other metrics.
-const QString typedSample = QStringLiteral("ÁÉÇgjpqy|お題ヌポ判断ｇ");
+// Descenders, the bar and Japanese, which the desktop's font may leave to a
+// fallback face of other metrics; the accents of capitals rise above them all.
+const QString clearSample = QStringLiteral("gjpqy|お題ヌポ判断ｇ");
+const QString accentSample = QStringLiteral("ÁÉÇ");
+const QString typedSample = accentSample + clearSample;
+
+// The first and the last row of a text's ink, counted from its baseline.
+struct InkRows {
+    int top;
+    int bottom;
+};
+
+// Read from the text drawn as the boxes draw it: the font's metrics of the
+// glyphs' bounds miss the hinted ink by a row at some sizes.
+InkRows inkRows(const QString &text, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    const int above = 2 * metrics.height();
+    QImage image(metrics.horizontalAdvance(text) + 2 * metrics.height(), 4 * metrics.height(), QImage::Format_Grayscale8);
+    image.fill(0);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QPoint(metrics.height(), above), text);
+    painter.end();
+    InkRows rows{INT_MAX, INT_MIN};
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar *line = image.constScanLine(y);
+        if (std::any_of(line, line + image.width(), [](uchar alpha) { return alpha != 0; })) {
+            rows.top = std::min(rows.top, y - above);
+            rows.bottom = y - above;
+        }
+    }
+    return rows;
+}
 
 // A line as the text engine lays it out, fallback faces included.
 qreal lineHeight(const QFont &font)
@@ -27,6 +64,25 @@ qreal lineHeight(const QFont &font)
     const QTextLine line = layout.createLine();
     layout.endLayout();
     return line.height();
+}
+
+// Whether a line typed in the font keeps a row of the box's background from
+// a border right above and below the inner height; the accents of capitals
+// may reach the border but are never cut. The line edit centres a line by the
+// font's height or, when taller, by the height of the text's faces together,
+// and puts the baseline the font's ascent below: a line of Latin alone sits
+// lowest, one with Japanese from a taller fallback face highest.
+bool clearOfBorder(const QFont &font, int innerHeight)
+{
+    const QFontMetrics metrics(font);
+    const InkRows clear = inkRows(clearSample, font);
+    const InkRows accents = inkRows(accentSample, font);
+    const int tallest = std::max(metrics.height(), metrics.boundingRect(typedSample).height());
+    return std::ranges::all_of(std::array{metrics.height(), tallest}, [&](int centred) {
+        const int baseline = (innerHeight - centred + 1) / 2 + metrics.ascent();
+        return baseline + clear.top >= 1 && baseline + clear.bottom < innerHeight - 1 && baseline + accents.top >= 0
+            && baseline + accents.bottom < innerHeight;
+    });
 }
 
 QFont largestFitting(QFont font, const std::function<bool(const QFont &)> &fits)
@@ -106,8 +162,10 @@ QPalette paintedPalette()
 
 void fitTypedLine(QLineEdit &box, int innerHeight)
 {
-    box.setFont(largestFitting(box.font(), [innerHeight](const QFont &font) {
-        return lineHeight(font) <= innerHeight && QFontMetrics(font).height() <= innerHeight;
+    const bool bordered = innerHeight < box.height();
+    box.setFont(largestFitting(box.font(), [innerHeight, bordered](const QFont &font) {
+        return lineHeight(font) <= innerHeight && QFontMetrics(font).height() <= innerHeight
+            && (!bordered || clearOfBorder(font, innerHeight));
     }));
 }
 

@@ -49,7 +49,6 @@ void ImageBox::mouseReleaseEvent(QMouseEvent *event)
 
 void ImageBox::clickByMouse()
 {
-    const WarningReadWithButton reader;
     emit clicked();
 }
 

@@ -1,6 +1,7 @@
 """What the tests that drive the real window over AT-SPI share: waiting for
 the program's events and reading its accessibility tree afresh."""
 
+import os
 import time
 
 import pyatspi
@@ -61,6 +62,36 @@ def has_state(accessible, state):
     return fresh(accessible).getState().contains(state)
 
 
+def focused(root):
+    """The control below root that has the focus, None if none has."""
+    return next((a for a in descendants(root) if has_state(a, pyatspi.STATE_FOCUSED)), None)
+
+
+def assert_focus_settles_on(window, expected, after):
+    """Waits until a control of the window has the focus, then fails at once
+    unless it is the expected one, naming the one that has it."""
+    found = wait_for(f"the focus on a control of the window {after}", lambda: focused(window))
+    if found.name != fresh(expected).name:
+        raise AssertionError(f"{after} the focus is on {found.name}, not on {expected.name}")
+
+
+def warning_box(app):
+    """The program's open warning box, None without one, False while a window
+    is going away under the walk."""
+    try:
+        return next((w for w in fresh(app) if w is not None and w.getRole() == pyatspi.ROLE_ALERT), None)
+    except GLib.GError:
+        return False
+
+
+def close_warning_box(app):
+    """Closes a warning box that a test before left open."""
+    box = warning_box(app)
+    if box:
+        press(find(box, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+        wait_for("the warning box left open to close", lambda: warning_box(app) is None)
+
+
 def action_names(accessible):
     action = fresh(accessible).queryAction()
     return [action.getName(i) for i in range(action.nActions)]
@@ -94,6 +125,22 @@ def program_window(pid):
     )
     return app, window_of(app)
 
+
+
+def assert_appears_once(pid):
+    """Fails unless the program with the process id is one application on the
+    bus, holding its window, and, under a platform theme, has that theme
+    loaded: a theme built on GTK would bring GTK's own bridge, a second
+    application with an empty tree."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    mine = [(a.name, [w.name for w in fresh(a)]) for a in fresh(desktop) if a is not None and a.get_process_id() == pid]
+    if mine != [("nupo", [TITLE])]:
+        raise AssertionError(f"the program appears on the accessibility bus as {mine}, not once with its window")
+    theme = os.environ.get("QT_QPA_PLATFORMTHEME")
+    if theme:
+        with open(f"/proc/{pid}/maps") as maps:
+            if f"libq{theme}.so" not in maps.read():
+                raise AssertionError(f"the {theme} platform theme is not loaded")
 
 
 def decision_controls(window):

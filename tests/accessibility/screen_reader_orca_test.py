@@ -19,12 +19,26 @@ import warnings
 
 import pyatspi
 
-from atspi import decision_controls, fresh, has_state, program_window, type_into, wait_for
+from atspi import (
+    assert_appears_once,
+    assert_focus_settles_on,
+    close_warning_box,
+    decision_controls,
+    fresh,
+    has_state,
+    press,
+    program_window,
+    type_into,
+    wait_for,
+)
 
 program = None
 
 # What Orca says last of the topic box when it gets the focus: its instruction.
 TOPIC_READ_LAST = "今日のお題は"
+# What Orca says of a warning box's button when the box opens, whether it
+# speaks the box's title first or takes the box in quietly.
+BUTTON_READ = "OK push button"
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 
 
@@ -92,6 +106,9 @@ class OrcaTest(unittest.TestCase):
             return [m.group(1) for m in map(SPOKEN.search, log) if m]
 
     def setUp(self):
+        # Whatever the test before left: no box or panel open, the focus in the
+        # topic box, where the window starts.
+        close_warning_box(self.app)
         if has_state(self.result_panel, pyatspi.STATE_SHOWING):
             self.focus(self.back, "もういちど")
             xdotool("key", "space")
@@ -115,14 +132,28 @@ class OrcaTest(unittest.TestCase):
         fresh(accessible).queryComponent().grabFocus()
         self.hear(said_last)
 
-    def click_mascot(self):
-        e = fresh(self.mascot).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        xdotool("mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2))
-        # Orca is about to handle the click, not still busy with what came before.
+    def settle(self):
+        """Moves the focus away and back to the topic box: Orca has then handled
+        every event before, and what it says next is of what comes after. A
+        box that a failed step before left open is closed first."""
+        close_warning_box(self.app)
         self.focus(self.choices[6], "選択肢7")
         self.focus(self.topic, TOPIC_READ_LAST)
         self.mark = len(self.spoken())
+
+    def click_mascot(self):
+        e = fresh(self.mascot).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        xdotool("mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2))
+        self.settle()
         xdotool("click", "1")
+
+    def press_mascot(self):
+        self.settle()
+        press(self.mascot)
+
+    def test_the_program_appears_once_with_its_window(self):
+        # Orca reads the program once, under any theme.
+        assert_appears_once(self.program.pid)
 
     def test_instructions_are_read_with_the_controls_they_explain(self):
         # Orca reads a control's name first, then the instruction.
@@ -134,19 +165,31 @@ class OrcaTest(unittest.TestCase):
                 self.focus(self.choices[6], "選択肢7")
                 self.focus(control_of(), instruction)
 
-    def test_warnings_opened_by_a_mouse_click_are_read(self):
+    def test_each_warning_is_spoken_once(self):
+        # Opened by the action Orca never sees the mouse for, and by a real
+        # click, which Orca may handle before the box is up or after it: then
+        # it speaks the box's title and its button, or the button alone.
         for choices, warning in [
             ([], "選択肢は上から入れてね。"),
             (["カレー"], "2個ないと、「カレー」に決まりだよ。"),
         ]:
-            with self.subTest(choices=choices):
-                for box, text in zip(self.choices, choices):
-                    type_into(box, text)
-                self.click_mascot()
-                self.hear(warning)
-                self.mark = len(self.spoken())
-                xdotool("key", "Return")
-                self.hear(TOPIC_READ_LAST)
+            for opened_by in [self.press_mascot, self.click_mascot]:
+                with self.subTest(choices=choices, opened_by=opened_by.__name__):
+                    for box, text in zip(self.choices, choices + [""]):
+                        type_into(box, text)
+                    opened_by()
+                    self.hear(BUTTON_READ)
+                    xdotool("key", "Return")
+                    self.hear(TOPIC_READ_LAST)
+                    said = self.spoken()[self.mark:]
+                    said = said[: next(i for i, line in enumerate(said) if TOPIC_READ_LAST in line)]
+                    times = sum(warning in line for line in said)
+                    self.assertEqual(
+                        times, 1,
+                        f"Orca spoke the warning {times} times with the box "
+                        + ("(its button gives no description)" if times == 0 else "(read with the box's title, then with its button)")
+                        + f": {said}",
+                    )  # fmt: skip
 
     def test_verdict_is_read_once(self):
         type_into(self.choices[0], "カレー")
@@ -161,7 +204,7 @@ class OrcaTest(unittest.TestCase):
         wait_for("the input panel", lambda: not has_state(self.result_panel, pyatspi.STATE_SHOWING))
         # The focus goes back to the topic box, which had it before the verdict;
         # Orca reads it after anything it would say of the verdict again.
-        wait_for("the focus back in the topic box", lambda: has_state(self.topic, pyatspi.STATE_FOCUSED))
+        assert_focus_settles_on(self.window, self.topic, "after もういちど")
         self.hear(TOPIC_READ_LAST)
         self.assertEqual([line for line in self.spoken()[self.mark:] if verdict in line], [])
         self.assertEqual(sum(verdict in line for line in self.spoken()), 1)

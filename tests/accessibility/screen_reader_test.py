@@ -7,18 +7,19 @@ Run in a desktop with an accessibility bus (see CMakeLists.txt):
 screen_reader_test.py PROGRAM
 """
 
-import os
 import subprocess
 import sys
 import unittest
 import warnings
 
 import pyatspi
-from gi.repository import GLib
 
 from atspi import (
     TITLE,
     action_names,
+    assert_appears_once,
+    assert_focus_settles_on,
+    close_warning_box,
     decision_controls,
     descendants,
     find,
@@ -30,6 +31,7 @@ from atspi import (
     text_of,
     type_into,
     wait_for,
+    warning_box,
 )
 
 # Every control a screen reader's user can reach, as it is read: role, name
@@ -91,9 +93,14 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertEqual(self.announced, [])
 
     def setUp(self):
+        # Whatever the test before left: no box or panel open, the focus in the
+        # topic box, where the window starts.
+        close_warning_box(self.app)
         if has_state(self.result_panel, pyatspi.STATE_SHOWING):
             press(self.back)
             wait_for("the input panel", lambda: not has_state(self.result_panel, pyatspi.STATE_SHOWING))
+        fresh(self.topic).queryComponent().grabFocus()
+        wait_for("the focus in the topic box", lambda: has_state(self.topic, pyatspi.STATE_FOCUSED))
         pump()
         self.announced.clear()
 
@@ -103,12 +110,7 @@ class ScreenReaderTest(unittest.TestCase):
             type_into(box, text)
 
     def warning_box(self):
-        """The open warning box, None without one, False while a window is
-        going away under the walk."""
-        try:
-            return next((w for w in fresh(self.app) if w is not None and w.getRole() == pyatspi.ROLE_ALERT), None)
-        except GLib.GError:
-            return False
+        return warning_box(self.app)
 
     def test_every_control_is_read_with_its_own_name_and_instructions(self):
         self.assertEqual(self.window.getRole(), pyatspi.ROLE_FRAME, "the window is presented as a window")
@@ -122,13 +124,7 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertFalse(has_state(self.mascot, pyatspi.STATE_FOCUSABLE))
 
     def test_the_program_appears_once_with_its_window(self):
-        desktop = pyatspi.Registry.getDesktop(0)
-        mine = [a for a in fresh(desktop) if a is not None and a.get_process_id() == self.program.pid]
-        self.assertEqual([(a.name, [w.name for w in fresh(a)]) for a in mine], [("nupo", [TITLE])])
-        theme = os.environ.get("QT_QPA_PLATFORMTHEME")
-        if theme:
-            with open(f"/proc/{self.program.pid}/maps") as maps:
-                self.assertIn(f"libq{theme}.so", maps.read(), f"the {theme} platform theme is not loaded")
+        assert_appears_once(self.program.pid)
 
     def test_a_filled_box_is_one_text_run_read_whole(self):
         for text in ["", "おやつ", "a b"]:
@@ -149,28 +145,32 @@ class ScreenReaderTest(unittest.TestCase):
                        check=True)
 
     def test_warnings_are_read_from_the_warning_box_and_closed_with_its_button(self):
-        # Opened by the mouse, the box also gives its text to its button, for
-        # a screen reader that takes the box in quietly; pressed through the
-        # action, the box is read as it opens, and the button says no more.
+        # However the box opened, its button gives the warning, for a screen
+        # reader that takes the box in quietly and reads just the button; the
+        # text labels the button, so that one that reads the box as it opens
+        # does not read the text with the title as well.
         for choices, warning in [
             ([], "選択肢は上から入れてね。"),
             (["", "そば", "うどん"], "選択肢は上から入れてね。"),
             (["カレー", "", "うどん"], "2個ないと、「カレー」に決まりだよ。"),
             (["  "], "2個ないと、「  」に決まりだよ。"),
         ]:
-            for pressed_by, button_description in [(press, ""), (self.click, warning)]:
+            for pressed_by in [press, self.click]:
                 with self.subTest(choices=choices, pressed_by=pressed_by.__name__):
                     self.enter("お昼", choices)
                     pressed_by(self.mascot)
                     box = wait_for("the warning box", self.warning_box)
                     self.assertEqual(box.name, TITLE)
-                    self.assertIsNotNone(find(box, pyatspi.ROLE_LABEL, warning), f"no label reads {warning}")
+                    text = find(box, pyatspi.ROLE_LABEL, warning)
+                    self.assertIsNotNone(text, f"no label reads {warning}")
                     ok = find(box, pyatspi.ROLE_PUSH_BUTTON, "OK")
                     description = ok.description
+                    labelled = [(r.getRelationType(), r.getTarget(0).name) for r in text.getRelationSet()]
                     press(ok)
                     wait_for("the warning box to close", lambda: self.warning_box() is None)
-                    self.assertEqual(description, button_description)
-                    wait_for("the focus back in the topic box", lambda: has_state(self.topic, pyatspi.STATE_FOCUSED))
+                    self.assertEqual(description, warning, "the button does not give the warning")
+                    self.assertEqual(labelled, [(pyatspi.RELATION_LABEL_FOR, "OK")], "the text does not label the button")
+                    assert_focus_settles_on(self.window, self.topic, "after the warning box closed")
                     self.assert_nothing_announced()
                     self.assertFalse(has_state(self.result_panel, pyatspi.STATE_SHOWING))
 
@@ -187,6 +187,7 @@ class ScreenReaderTest(unittest.TestCase):
 
         press(self.back)
         wait_for("the input panel", lambda: not has_state(self.result_panel, pyatspi.STATE_SHOWING))
+        assert_focus_settles_on(self.window, self.topic, "after もういちど")
         self.assertEqual(text_of(self.topic), "お昼")
         self.assertEqual([text_of(box) for box in self.choices[:4]], choices)
 
@@ -201,6 +202,7 @@ class ScreenReaderTest(unittest.TestCase):
             seen.add(self.announced[0])
             press(self.back)
             wait_for("the input panel", lambda: not has_state(self.result_panel, pyatspi.STATE_SHOWING))
+            assert_focus_settles_on(self.window, self.topic, "after もういちど")
             if len(seen) == 2:
                 break
         # Missing one of two choices in 40 fair draws happens once in 2^39.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -23,6 +24,20 @@ struct CountCase {
     int count;
 };
 
+void PrintTo(const CountCase &c, std::ostream *os)
+{
+    *os << '"' << c.pattern << "\" counts " << c.count;
+}
+
+// The pattern as a test's name may spell it: 'o' empty, 'b' blanks only.
+std::string caseName(const testing::TestParamInfo<CountCase> &info)
+{
+    std::string name = info.param.pattern;
+    for (char &c : name)
+        c = c == '.' ? 'o' : c == '_' ? 'b' : c;
+    return name;
+}
+
 class ChoiceCount : public testing::TestWithParam<CountCase> {};
 
 TEST_P(ChoiceCount, CountsFromTheThirdBoxDownToTheFirstEmptyOne)
@@ -38,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Boxes, ChoiceCount,
                                          // Blanks count as filled.
                                          CountCase{"xx__...", 4}, CountCase{"xx_____", 7},
                                          // The first two are never read: the judgement refuses before.
-                                         CountCase{".......", 2}, CountCase{"..xxx..", 5}));
+                                         CountCase{".......", 2}, CountCase{"..xxx..", 5}),
+                         caseName);
 
 class ChoiceNumberBounds : public testing::TestWithParam<int> {};
 
@@ -52,7 +68,7 @@ TEST_P(ChoiceNumberBounds, SpansOneToTheCountAndNoMore)
         EXPECT_EQ(nupo::choiceNumber((n - 0.5) / count, count), n);
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, ChoiceNumberBounds, testing::Range(2, 8));
+INSTANTIATE_TEST_SUITE_P(Counts, ChoiceNumberBounds, testing::Range(2, 8), testing::PrintToStringParamName());
 
 TEST(Judge, ReseedsBeforeEveryDrawAndOverwritesTheCount)
 {

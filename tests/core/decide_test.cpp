@@ -3,15 +3,30 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 using nupo::OutcomeKind;
+
+// Each case is named, in the test's name and wherever GoogleTest prints it.
+template <typename Case>
+std::string caseName(const testing::TestParamInfo<Case> &info)
+{
+    return info.param.name;
+}
 
 struct WarningCase {
     const char *name;
     nupo::Choices choices;
     std::u16string warning;
 };
+
+void PrintTo(const WarningCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Warnings : public testing::TestWithParam<WarningCase> {};
 
@@ -35,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WarningCase{"SecondEmptyQuotesTheFirst", {u"A", u"", u"c"}, u"2個ないと、「A」に決まりだよ。"},
                     WarningCase{"BlanksAreQuotedAsTheyAre", {u" \u3000 "}, u"2個ないと、「 \u3000 」に決まりだよ。"},
                     WarningCase{"MarkupIsQuotedAsTyped", {u"<b>x</b>"}, u"2個ないと、「<b>x</b>」に決まりだよ。"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    caseName<WarningCase>);
 
 struct VerdictCase {
     const char *name;
@@ -43,6 +58,11 @@ struct VerdictCase {
     double u;
     std::u16string verdict;
 };
+
+void PrintTo(const VerdictCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Verdicts : public testing::TestWithParam<VerdictCase> {};
 
@@ -68,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {u" \u3000<i>", {u"😀e\u0301", u"x"}},
                                 0.0,
                                 u" \u3000<i>は😀e\u0301に決まり！"}),
-    [](const auto &info) { return std::string(info.param.name); });
+    caseName<VerdictCase>);
 
 TEST(Verdict, LongChoiceIsUsedWhole)
 {

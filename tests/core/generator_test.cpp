@@ -39,7 +39,7 @@ TEST_P(Fairness, ConsecutiveNanosecondSeedsDrawEveryNumberEquallyOften)
     EXPECT_LT(chiSquare, chiSquareBound[count - 1]) << "count " << count;
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, Fairness, testing::Range(2, 8));
+INSTANTIATE_TEST_SUITE_P(Counts, Fairness, testing::Range(2, 8), testing::PrintToStringParamName());
 
 TEST(Generator, SameReadingSameValueNextReadingUnrelated)
 {

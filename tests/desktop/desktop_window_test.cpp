@@ -8,12 +8,14 @@
 #include "sequence_source.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
 
 #include <memory>
@@ -61,6 +63,8 @@ QPalette darkScheme()
 }
 
 const QString typedLine = QStringLiteral("Ágjお題");
+// Without the accent of a capital, which may rise to the row under the border.
+const QString clearLine = QStringLiteral("gj|お題");
 
 } // namespace
 
@@ -120,7 +124,7 @@ void DesktopWindowTest::open()
 void DesktopWindowTest::judge()
 {
     control<QLineEdit>("txt1")->setText(typedLine);
-    control<QLineEdit>("txt2")->setText(QStringLiteral("うどん"));
+    control<QLineEdit>("txt2")->setText(clearLine);
     source.values = {0.0};
     QTest::mouseClick(control("imgJudge"), Qt::LeftButton);
     QTRY_VERIFY(control("Kekka")->isVisible());
@@ -173,7 +177,10 @@ void DesktopWindowTest::focusReturnsToTheBoxAfterTheResult()
         QTest::mouseClick(back, Qt::LeftButton);
     }
     QVERIFY(!control("Kekka")->isVisible());
-    QTRY_COMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+    // The return sets the focus itself; nothing pending may move it on.
+    QCoreApplication::processEvents();
+    const QWidget *focused = QApplication::focusWidget();
+    QCOMPARE(focused ? focused->objectName() : QStringLiteral("no control"), focusAfter);
     // The box takes typing and the input method, and nothing was selected.
     QVERIFY(QGuiApplication::focusObject() == control(focusAfter.toLatin1()));
     QInputMethodQueryEvent query(Qt::ImEnabled);
@@ -263,7 +270,10 @@ void DesktopWindowTest::warningBoxFollowsTheDesktop()
 
 void DesktopWindowTest::largeFontsFitTheControls_data()
 {
+    // The font the desktop hands over (desktop_font_* run this row alone under
+    // GTK's settings), then application fonts.
     QTest::addColumn<int>("points");
+    QTest::newRow("desktop font") << 0;
     QTest::newRow("10 pt") << 10;
     QTest::newRow("11 pt") << 11;
     QTest::newRow("14 pt") << 14;
@@ -272,9 +282,17 @@ void DesktopWindowTest::largeFontsFitTheControls_data()
 void DesktopWindowTest::largeFontsFitTheControls()
 {
     QFETCH(int, points);
-    QFont large = desktopFont;
-    large.setPointSize(points);
-    QApplication::setFont(large);
+    if (points) {
+        QFont large = desktopFont;
+        large.setPointSize(points);
+        QApplication::setFont(large);
+    } else {
+        const QSettings gtk(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/gtk-3.0/settings.ini"),
+                            QSettings::IniFormat);
+        const QString named = gtk.value(QStringLiteral("Settings/gtk-font-name")).toString();
+        if (!named.isEmpty())
+            QCOMPARE(QStringLiteral("%1 %2").arg(desktopFont.family()).arg(desktopFont.pointSize()), named);
+    }
     open();
 
     auto *choice = control<QLineEdit>("txt1");
@@ -298,15 +316,34 @@ void DesktopWindowTest::largeFontsFitTheControls()
     QTest::mouseClick(back, Qt::LeftButton);
     const QImage input = shown(false);
     QVERIFY(!input.isNull());
-    const QRect box = in("txt1");
-    for (int x = box.left(); x <= box.right(); ++x)
-        for (int y : {box.top(), box.bottom()})
-            QVERIFY2(input.pixelColor(x, y) == Qt::black, qPrintable(QStringLiteral("border at %1,%2").arg(x).arg(y)));
-    // Cut at the border, the text would draw less high than it is.
-    const QRect text = inkBounds(input, box.adjusted(1, 1, -1, -1));
-    const int wholeHeight = wholeInk(typedLine, choice->font()).height();
-    QVERIFY2(qAbs(text.height() - wholeHeight) <= 1,
-             qPrintable(QStringLiteral("text %1 px high in the box, %2 px whole").arg(text.height()).arg(wholeHeight)));
+    for (const char *name : {"txt1", "txt2"}) {
+        const QRect box = in(name);
+        for (int x = box.left(); x <= box.right(); ++x)
+            for (int y : {box.top(), box.bottom()})
+                QVERIFY2(input.pixelColor(x, y) == Qt::black, qPrintable(QStringLiteral("%1 border at %2,%3").arg(name).arg(x).arg(y)));
+        // A row of the box's white between the line and the border, above
+        // only where no capital's accent rises.
+        const QRect inside = box.adjusted(1, 1, -1, -1);
+        const QString line = control<QLineEdit>(name)->text();
+        for (int y : {inside.top(), inside.bottom()}) {
+            if (y == inside.top() && line == typedLine)
+                continue;
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                QVERIFY2(input.pixelColor(x, y) == Qt::white,
+                         qPrintable(QStringLiteral("%1 touches the %2 border of %3 at %4,%5, in %6 px %7")
+                                        .arg(line, y == inside.top() ? QStringLiteral("top") : QStringLiteral("bottom"),
+                                             QString::fromLatin1(name))
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(QFontInfo(control(name)->font()).pixelSize())
+                                        .arg(QFontInfo(control(name)->font()).family())));
+        }
+        // Cut at the border, the text would draw less high than it is.
+        const QRect text = inkBounds(input, inside);
+        const int wholeHeight = wholeInk(line, control(name)->font()).height();
+        QVERIFY2(qAbs(text.height() - wholeHeight) <= 1,
+                 qPrintable(QStringLiteral("%1: text %2 px high in the box, %3 px whole").arg(line).arg(text.height()).arg(wholeHeight)));
+    }
 }
 
 QTEST_MAIN(DesktopWindowTest)

@@ -64,14 +64,18 @@ class ReleasePackageTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.scratch.cleanup()
 
-    def test_lintian_reports_no_error_and_no_warning(self):
+    def test_lintian_reports_nothing(self):
+        # Every tag counts, down to the pedantic, informational and
+        # experimental ones, and those an override would silence.
         done = subprocess.run(
-            ["lintian", "--info", "--display-info", "--pedantic", "--tag-display-limit", "0", self.package],
+            ["lintian", "--info", "--display-info", "--pedantic", "--display-experimental", "--show-overrides",
+             "--tag-display-limit", "0", self.package],
             capture_output=True,
             text=True,
         )
-        complaints = [line for line in done.stdout.splitlines() if re.match(r"[EW]: ", line)]
-        self.assertEqual(complaints, [], done.stdout)
+        # Every line but the explanations under a tag ("N: ") names a tag.
+        tags = [line for line in done.stdout.splitlines() if re.match(r"[A-Z]: ", line) and not line.startswith("N: ")]
+        self.assertEqual(tags, [], done.stdout)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
 
     def test_the_program_is_hardened_stripped_and_has_no_runpath(self):
