@@ -1,6 +1,5 @@
 #include "image_box.h"
 
-#include "accessibility.h"
 #include "picture.h"
 
 #include <QMouseEvent>
@@ -44,12 +43,7 @@ void ImageBox::mouseReleaseEvent(QMouseEvent *event)
     const bool clicks = pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed = false;
     if (clicks)
-        QMetaObject::invokeMethod(this, &ImageBox::clickByMouse, Qt::QueuedConnection);
-}
-
-void ImageBox::clickByMouse()
-{
-    emit clicked();
+        click();
 }
 
 } // namespace platform

@@ -19,7 +19,8 @@ public:
     void setPicture(const Picture *picture);
 
     // Clicks once the event being handled has been delivered, so that a modal
-    // box the click opens comes after it, as a button's does.
+    // box the click opens comes after it, as a button's does, and a screen
+    // reader that follows the mouse sees the box come.
     void click();
 
 signals:
@@ -31,11 +32,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    // A mouse click, run after the mouse event has been delivered, so that a
-    // screen reader that follows the mouse mostly sees the box it opens come;
-    // for when it is too slow, a warning opened here also tells its button.
-    void clickByMouse();
-
     const Picture *shown = nullptr;
     bool pressed = false;
 };
