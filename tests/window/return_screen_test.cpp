@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTest>
 
 #include <functional>
@@ -38,6 +39,21 @@ QImage onScreen(const QLineEdit &box)
 QImage afresh(QLineEdit &box)
 {
     return rgb(box.grab().toImage());
+}
+
+// Whether the box shows the pixels it kept rather than painting afresh: a
+// change of text it does not hear of must leave the screen as it was. The
+// text is put back unheard too, so the kept pixels still match the box.
+bool showsKeptPixels(QLineEdit &box)
+{
+    const QImage before = onScreen(box);
+    const QString text = box.text();
+    const QSignalBlocker unheard(box);
+    box.setText(QString(text.size(), QLatin1Char('W')));
+    box.repaint();
+    const bool kept = onScreen(box) == before;
+    box.setText(text);
+    return kept;
 }
 
 } // namespace
@@ -76,9 +92,17 @@ void ReturnScreenTest::boxShowsItsStateAfterReturn_data()
         QInputMethodEvent preedit(QStringLiteral("にほんご"), {});
         QCoreApplication::sendEvent(&box, &preedit);
     });
+    // Each of these is told to the box by one signal alone: the caret stays
+    // at the end, where setting the text put it, unless it is the change.
     QTest::newRow("caret moved by code") << "txt2" << Change([](QLineEdit &box) { box.setCursorPosition(90); });
-    QTest::newRow("selected by code") << "txt2" << Change([](QLineEdit &box) { box.setSelection(100, 30); });
-    QTest::newRow("text set by code") << "txt2" << Change([](QLineEdit &box) { box.setText(QStringLiteral("短い")); });
+    QTest::newRow("selected by code") << "txt2" << Change([](QLineEdit &box) {
+        box.setSelection(static_cast<int>(box.text().size()) - 30, 30);
+    });
+    QTest::newRow("text of the same length set by code") << "txt2" << Change([](QLineEdit &box) {
+        box.setText(QString(box.text()).replace(QLatin1Char('a'), QLatin1Char('A')));
+    });
+    QTest::newRow("shorter text set by code") << "txt2"
+                                              << Change([](QLineEdit &box) { box.setText(QStringLiteral("短い")); });
 }
 
 void ReturnScreenTest::boxShowsItsStateAfterReturn()
@@ -95,7 +119,11 @@ void ReturnScreenTest::boxShowsItsStateAfterReturn()
         box->setText(longText);
     boxes[0]->setFocus();
     QVERIFY(QTest::qWaitFor([&boxes] { return boxes[0]->hasFocus(); }));
+    // Whatever the window's activation and the focus still have queued for
+    // the boxes arrives first; the whole paint after it is what they keep.
+    QCoreApplication::processEvents();
     form.repaint();
+    QVERIFY2(showsKeptPixels(*boxes[1]), "txt2 shows no kept pixels before the change: the test proves nothing");
 
     // The mascot never takes the focus, so the box keeps it under the result panel.
     QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("imgJudge")), Qt::LeftButton);
@@ -109,7 +137,8 @@ void ReturnScreenTest::boxShowsItsStateAfterReturn()
 
     for (QLineEdit *box : boxes)
         if (onScreen(*box) != afresh(*box))
-            QFAIL(qPrintable(box->objectName() + " on the screen is not what it paints afresh"));
+            QFAIL(qPrintable(box->objectName()
+                             + ": the text boxes keep showing their pixels after a change of text, caret or selection"));
 }
 
 void ReturnScreenTest::caretBlinksOnTheScreen()
@@ -129,9 +158,15 @@ void ReturnScreenTest::caretBlinksOnTheScreen()
     QCoreApplication::processEvents();
     form.repaint();
 
-    const QImage first = onScreen(*box);
-    QVERIFY2(QTest::qWaitFor([&] { return onScreen(*box) != first; }), "the caret never blinked on the screen");
-    QCOMPARE(onScreen(*box), afresh(*box));
+    // Both phases of the caret, and the first again, as each blink shows them.
+    QImage shown = onScreen(*box);
+    for (int blink = 1; blink <= 3; ++blink) {
+        if (!QTest::qWaitFor([&] { return onScreen(*box) != shown; }))
+            QFAIL(qPrintable(QStringLiteral("the caret never blinked on the screen after blink %1").arg(blink - 1)));
+        shown = onScreen(*box);
+        if (shown != afresh(*box))
+            QFAIL(qPrintable(QStringLiteral("blink %1 on the screen is not what the box paints afresh").arg(blink)));
+    }
 }
 
 QTEST_MAIN(ReturnScreenTest)
