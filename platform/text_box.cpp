@@ -25,9 +25,13 @@ bool onWholePixels(const QRectF &area)
 
 } // namespace
 
-TextBox::TextBox(QWidget *parent)
+TextBox::TextBox(QWidget *parent, Border border)
     : QLineEdit(parent)
+    , border(border)
 {
+    setFrame(false);
+    if (border == Border::Line)
+        setTextMargins(1, 1, 1, 1);
     // The editing engine is a child object; its caret blinks by its own timer.
     for (QObject *child : children())
         child->installEventFilter(this);
@@ -78,7 +82,8 @@ void TextBox::paintEvent(QPaintEvent *event)
     QBackingStore *store = backingStore();
     if (!device || !store || device != store->paintDevice() || device->devType() != QInternal::Image) {
         QLineEdit::paintEvent(event);
-            return;
+        paintBorder();
+        return;
     }
     const auto *surface = static_cast<const QImage *>(device);
     if (kept[0].devicePixelRatio() != surface->devicePixelRatio() || kept[0].deviceIndependentSize() != QSizeF(size()))
@@ -91,7 +96,17 @@ void TextBox::paintEvent(QPaintEvent *event)
         return;
     }
     QLineEdit::paintEvent(event);
+    paintBorder();
     keep(*surface, offset, event->region());
+}
+
+void TextBox::paintBorder()
+{
+    if (border == Border::None)
+        return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TextBox::keep(const QImage &surface, QPoint offset, const QRegion &painted)

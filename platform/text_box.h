@@ -18,7 +18,12 @@ class TextBox final : public QLineEdit {
     Q_OBJECT
 
 public:
-    explicit TextBox(QWidget *parent);
+    // Without a frame, or inside a line of the window's text colour, one
+    // pixel wide. The box draws the line itself: a style sheet would bring a
+    // style engine of its own, half a megabyte at start.
+    enum class Border { None, Line };
+
+    TextBox(QWidget *parent, Border border);
 
 protected:
     bool event(QEvent *event) override;
@@ -27,6 +32,7 @@ protected:
 
 private:
     void forget();
+    void paintBorder();
     void keep(const QImage &surface, QPoint offset, const QRegion &painted);
 
     // The box's own pixels on the window's surface as last wholly painted,
@@ -34,6 +40,7 @@ private:
     std::array<QImage, 2> kept;
     // Whether the caret is in its other phase than in kept[0].
     bool blinked = false;
+    const Border border;
 };
 
 } // namespace platform
