@@ -6,6 +6,7 @@
 #include "sequence_source.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -68,6 +69,7 @@ private slots:
     void boxShowsItsStateAfterReturn_data();
     void boxShowsItsStateAfterReturn();
     void caretBlinksOnTheScreen();
+    void choiceBoxesShowTheirLine();
 };
 
 void ReturnScreenTest::initTestCase()
@@ -166,6 +168,41 @@ void ReturnScreenTest::caretBlinksOnTheScreen()
         shown = onScreen(*box);
         if (shown != afresh(*box))
             QFAIL(qPrintable(QStringLiteral("blink %1 on the screen is not what the box paints afresh").arg(blink)));
+    }
+}
+
+// The seven choice boxes stand inside a line of the window's text colour and
+// show a selection in the desktop's colour, unlike the topic box.
+void ReturnScreenTest::choiceBoxesShowTheirLine()
+{
+    SequenceSource source;
+    Form1 form(source);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QRgb line = form.palette().color(QPalette::WindowText).rgb();
+    const QRgb selection = QGuiApplication::palette().color(QPalette::Highlight).rgb();
+    QVERIFY2(selection != form.palette().color(QPalette::Highlight).rgb(), "the desktop selects in the window's colour: nothing to tell apart");
+    for (int i = 1; i <= 7; ++i) {
+        auto *box = form.findChild<QLineEdit *>(QStringLiteral("txt%1").arg(i));
+        box->setText(QStringLiteral("選択肢"));
+        box->selectAll();
+        form.repaint();
+        const QImage shown = onScreen(*box);
+        const int right = shown.width() - 1;
+        const int bottom = shown.height() - 1;
+        bool lined = true;
+        for (int x = 0; x <= right; ++x)
+            lined = lined && shown.pixel(x, 0) == line && shown.pixel(x, bottom) == line;
+        for (int y = 0; y <= bottom; ++y)
+            lined = lined && shown.pixel(0, y) == line && shown.pixel(right, y) == line;
+        if (!lined)
+            QFAIL(qPrintable(box->objectName() + " has no line of the window's text colour all around it"));
+        bool selected = false;
+        for (int y = 1; y < bottom && !selected; ++y)
+            for (int x = 1; x < right && !selected; ++x)
+                selected = shown.pixel(x, y) == selection;
+        if (!selected)
+            QFAIL(qPrintable(box->objectName() + " shows its selection in another colour than the desktop's"));
     }
 }
 
