@@ -3,19 +3,27 @@
 #include <QImage>
 #include <QLineEdit>
 
+#include <array>
+
 namespace platform {
 
 // A single-line text box that shows again the pixels it last painted when it
-// is repainted unchanged, as when a panel above it hides. The toolkit's line
-// edit measures and draws its whole text on every paint: tens of
-// milliseconds for 100,000 characters. Anything that reaches the box or its
-// editing engine (an event, a change of text, caret or selection) drops the
-// kept pixels, and the next paint is the line edit's own.
+// is repainted unchanged, as when a panel above it hides or the caret blinks.
+// The toolkit's line edit measures and draws its whole text on every paint,
+// even of the caret's few pixels: tens of milliseconds for 100,000
+// characters. Anything else that reaches the box or its editing engine (an
+// event, a change of text, caret or selection) drops the kept pixels, and the
+// next paint is the line edit's own.
 class TextBox final : public QLineEdit {
     Q_OBJECT
 
 public:
-    explicit TextBox(QWidget *parent);
+    // Without a frame, or inside a line of the window's text colour, one
+    // pixel wide. The box draws the line itself: a style sheet would bring a
+    // style engine of its own, half a megabyte at start.
+    enum class Border { None, Line };
+
+    TextBox(QWidget *parent, Border border);
 
 protected:
     bool event(QEvent *event) override;
@@ -23,10 +31,16 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void forget() { kept = QImage(); }
+    void forget();
+    void paintBorder();
+    void keep(const QImage &surface, QPoint offset, const QRegion &painted);
 
-    // The box's own pixels on the window's surface, as last wholly painted.
-    QImage kept;
+    // The box's own pixels on the window's surface as last wholly painted,
+    // then the same with the caret in its other phase, once that is painted.
+    std::array<QImage, 2> kept;
+    // Whether the caret is in its other phase than in kept[0].
+    bool blinked = false;
+    const Border border;
 };
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include "text_box.h"
 #include "toolkit.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -154,17 +155,15 @@ Widget *Form1::place(std::string_view name, Args &&...args)
 
 QLineEdit *Form1::textBox(std::string_view name, bool bordered)
 {
-    auto *box = place<platform::TextBox>(name);
+    auto *box = place<platform::TextBox>(name, bordered ? platform::TextBox::Border::Line : platform::TextBox::Border::None);
     // The layout sets no limit on the length; the toolkit's default would.
     box->setMaxLength(INT_MAX);
-    box->setFrame(false);
     if (bordered) {
-        // A box with a style sheet takes its colours from the desktop, not
-        // from the window, so the sheet names the window's.
-        const QPalette colours = palette();
-        box->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; padding: 0px; background: %2; color: %3; }")
-                               .arg(colours.color(QPalette::WindowText).name(), colours.color(QPalette::Base).name(),
-                                    colours.color(QPalette::Text).name()));
+        // The choice boxes show a selection in the desktop's colour.
+        QPalette colours = box->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            colours.setColor(group, QPalette::Highlight, QGuiApplication::palette().color(group, QPalette::Highlight));
+        box->setPalette(colours);
     }
     platform::fitTypedLine(*box, box->height() - (bordered ? 2 : 0));
     return box;

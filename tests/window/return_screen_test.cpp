@@ -6,10 +6,12 @@
 #include "sequence_source.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTest>
 
 #include <functional>
@@ -40,6 +42,21 @@ QImage afresh(QLineEdit &box)
     return rgb(box.grab().toImage());
 }
 
+// Whether the box shows the pixels it kept rather than painting afresh: a
+// change of text it does not hear of must leave the screen as it was. The
+// text is put back unheard too, so the kept pixels still match the box.
+bool showsKeptPixels(QLineEdit &box)
+{
+    const QImage before = onScreen(box);
+    const QString text = box.text();
+    const QSignalBlocker unheard(box);
+    box.setText(QString(text.size(), QLatin1Char('W')));
+    box.repaint();
+    const bool kept = onScreen(box) == before;
+    box.setText(text);
+    return kept;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -52,6 +69,7 @@ private slots:
     void boxShowsItsStateAfterReturn_data();
     void boxShowsItsStateAfterReturn();
     void caretBlinksOnTheScreen();
+    void choiceBoxesShowTheirLine();
 };
 
 void ReturnScreenTest::initTestCase()
@@ -76,9 +94,17 @@ void ReturnScreenTest::boxShowsItsStateAfterReturn_data()
         QInputMethodEvent preedit(QStringLiteral("にほんご"), {});
         QCoreApplication::sendEvent(&box, &preedit);
     });
+    // Each of these is told to the box by one signal alone: the caret stays
+    // at the end, where setting the text put it, unless it is the change.
     QTest::newRow("caret moved by code") << "txt2" << Change([](QLineEdit &box) { box.setCursorPosition(90); });
-    QTest::newRow("selected by code") << "txt2" << Change([](QLineEdit &box) { box.setSelection(100, 30); });
-    QTest::newRow("text set by code") << "txt2" << Change([](QLineEdit &box) { box.setText(QStringLiteral("短い")); });
+    QTest::newRow("selected by code") << "txt2" << Change([](QLineEdit &box) {
+        box.setSelection(static_cast<int>(box.text().size()) - 30, 30);
+    });
+    QTest::newRow("text of the same length set by code") << "txt2" << Change([](QLineEdit &box) {
+        box.setText(QString(box.text()).replace(QLatin1Char('a'), QLatin1Char('A')));
+    });
+    QTest::newRow("shorter text set by code") << "txt2"
+                                              << Change([](QLineEdit &box) { box.setText(QStringLiteral("短い")); });
 }
 
 void ReturnScreenTest::boxShowsItsStateAfterReturn()
@@ -95,7 +121,11 @@ void ReturnScreenTest::boxShowsItsStateAfterReturn()
         box->setText(longText);
     boxes[0]->setFocus();
     QVERIFY(QTest::qWaitFor([&boxes] { return boxes[0]->hasFocus(); }));
+    // Whatever the window's activation and the focus still have queued for
+    // the boxes arrives first; the whole paint after it is what they keep.
+    QCoreApplication::processEvents();
     form.repaint();
+    QVERIFY2(showsKeptPixels(*boxes[1]), "txt2 shows no kept pixels before the change: the test proves nothing");
 
     // The mascot never takes the focus, so the box keeps it under the result panel.
     QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("imgJudge")), Qt::LeftButton);
@@ -109,7 +139,8 @@ void ReturnScreenTest::boxShowsItsStateAfterReturn()
 
     for (QLineEdit *box : boxes)
         if (onScreen(*box) != afresh(*box))
-            QFAIL(qPrintable(box->objectName() + " on the screen is not what it paints afresh"));
+            QFAIL(qPrintable(box->objectName()
+                             + ": the text boxes keep showing their pixels after a change of text, caret or selection"));
 }
 
 void ReturnScreenTest::caretBlinksOnTheScreen()
@@ -129,9 +160,50 @@ void ReturnScreenTest::caretBlinksOnTheScreen()
     QCoreApplication::processEvents();
     form.repaint();
 
-    const QImage first = onScreen(*box);
-    QVERIFY2(QTest::qWaitFor([&] { return onScreen(*box) != first; }), "the caret never blinked on the screen");
-    QCOMPARE(onScreen(*box), afresh(*box));
+    // Both phases of the caret, and the first again, as each blink shows them.
+    QImage shown = onScreen(*box);
+    for (int blink = 1; blink <= 3; ++blink) {
+        if (!QTest::qWaitFor([&] { return onScreen(*box) != shown; }))
+            QFAIL(qPrintable(QStringLiteral("the caret never blinked on the screen after blink %1").arg(blink - 1)));
+        shown = onScreen(*box);
+        if (shown != afresh(*box))
+            QFAIL(qPrintable(QStringLiteral("blink %1 on the screen is not what the box paints afresh").arg(blink)));
+    }
+}
+
+// The seven choice boxes stand inside a line of the window's text colour and
+// show a selection in the desktop's colour, unlike the topic box.
+void ReturnScreenTest::choiceBoxesShowTheirLine()
+{
+    SequenceSource source;
+    Form1 form(source);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    const QRgb line = form.palette().color(QPalette::WindowText).rgb();
+    const QRgb selection = QGuiApplication::palette().color(QPalette::Highlight).rgb();
+    QVERIFY2(selection != form.palette().color(QPalette::Highlight).rgb(), "the desktop selects in the window's colour: nothing to tell apart");
+    for (int i = 1; i <= 7; ++i) {
+        auto *box = form.findChild<QLineEdit *>(QStringLiteral("txt%1").arg(i));
+        box->setText(QStringLiteral("選択肢"));
+        box->selectAll();
+        form.repaint();
+        const QImage shown = onScreen(*box);
+        const int right = shown.width() - 1;
+        const int bottom = shown.height() - 1;
+        bool lined = true;
+        for (int x = 0; x <= right; ++x)
+            lined = lined && shown.pixel(x, 0) == line && shown.pixel(x, bottom) == line;
+        for (int y = 0; y <= bottom; ++y)
+            lined = lined && shown.pixel(0, y) == line && shown.pixel(right, y) == line;
+        if (!lined)
+            QFAIL(qPrintable(box->objectName() + " has no line of the window's text colour all around it"));
+        bool selected = false;
+        for (int y = 1; y < bottom && !selected; ++y)
+            for (int x = 1; x < right && !selected; ++x)
+                selected = shown.pixel(x, y) == selection;
+        if (!selected)
+            QFAIL(qPrintable(box->objectName() + " shows its selection in another colour than the desktop's"));
+    }
 }
 
 QTEST_MAIN(ReturnScreenTest)
