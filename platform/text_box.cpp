@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QStyleHints>
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform {
 
 namespace {
@@ -104,9 +107,17 @@ void TextBox::paintBorder()
 {
     if (border == Border::None)
         return;
+    // Drawn in device pixels: at a fractional scale a line one unit wide
+    // would fall on one pixel and a half, thicker on some sides than others.
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QRect box = painter.deviceTransform().mapRect(QRectF(rect())).toRect();
+    painter.setWorldTransform(painter.deviceTransform().inverted());
+    const int width = std::max(1, int(std::lround(devicePixelRatioF())));
+    const QColor line = palette().color(QPalette::WindowText);
+    painter.fillRect(box.left(), box.top(), box.width(), width, line);
+    painter.fillRect(box.left(), box.bottom() + 1 - width, box.width(), width, line);
+    painter.fillRect(box.left(), box.top(), width, box.height(), line);
+    painter.fillRect(box.right() + 1 - width, box.top(), width, box.height(), line);
 }
 
 void TextBox::keep(const QImage &surface, QPoint offset, const QRegion &painted)

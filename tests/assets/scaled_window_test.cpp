@@ -136,3 +136,61 @@ void ScaledWindowTest::mascotIsItsDrawingAtTheScale()
     else
         QVERIFY2(db >= 24, qPrintable(QStringLiteral("%1 dB from %2 reduced").arg(db, 0, 'f', 1).arg(drawing)));
 }
+
+namespace {
+
+// Going from `from` inside an empty box in the step (dx, dy) past its white,
+// how many pixels of the line colour run before the white of the field around
+// it; -1 when something else comes first.
+int lineRun(const QImage &screen, QPoint from, int dx, int dy, QRgb line)
+{
+    const QRgb white = qRgb(255, 255, 255);
+    QPoint at = from;
+    while (screen.rect().contains(at) && screen.pixel(at) == white)
+        at += QPoint(dx, dy);
+    int run = 0;
+    while (screen.rect().contains(at) && screen.pixel(at) == line) {
+        ++run;
+        at += QPoint(dx, dy);
+    }
+    return screen.rect().contains(at) && screen.pixel(at) == white ? run : -1;
+}
+
+} // namespace
+
+// At a fractional scale a line one unit wide covers one device pixel and a
+// half: drawn as it falls, one side shows one dark pixel and another two, or
+// a grey edge. Each side of every choice box must be the same whole pixels.
+void ScaledWindowTest::choiceBoxLineIsEvenOnEverySide()
+{
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QImage screen = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb line = form.palette().color(QPalette::WindowText).rgb();
+    // Whole pixels, as many as the scale rounds to or one more.
+    const int widest = int(std::ceil(scale));
+    for (int i = 1; i <= 7; ++i) {
+        const auto *box = form.findChild<QWidget *>(QStringLiteral("txt%1").arg(i));
+        QVERIFY(box);
+        const QRectF device(QPointF(box->mapTo(&form, QPoint(0, 0))) * scale, QSizeF(box->size()) * scale);
+        const QPoint centre = device.center().toPoint();
+        // Every row and column across the box, but the corners', from the
+        // inside out to the field around it.
+        QList<int> runs;
+        for (int y = int(device.top()) + 3 * widest; y < int(device.bottom()) - 3 * widest; ++y)
+            runs << lineRun(screen, {centre.x(), y}, -1, 0, line) << lineRun(screen, {centre.x(), y}, 1, 0, line);
+        for (int x = int(device.left()) + 3 * widest; x < int(device.right()) - 3 * widest; ++x)
+            runs << lineRun(screen, {x, centre.y()}, 0, -1, line) << lineRun(screen, {x, centre.y()}, 0, 1, line);
+        const int first = runs.first();
+        QVERIFY2(first >= 1 && first <= widest,
+                 qPrintable(QStringLiteral("txt%1's line is %2 pixels wide at %3").arg(i).arg(first).arg(scale)));
+        const auto uneven = std::ranges::find_if(runs, [&](int run) { return run != first; });
+        QVERIFY2(uneven == runs.end(),
+                 qPrintable(QStringLiteral("txt%1's line is %2 pixels on one side at %3 and %4 on another")
+                                .arg(i)
+                                .arg(first)
+                                .arg(scale)
+                                .arg(*uneven)));
+    }
+}

@@ -3,7 +3,8 @@
 #include <QObject>
 
 // The window's pictures at the desktop scale the test runs at
-// (QT_SCALE_FACTOR), against their sources drawn at that scale.
+// (QT_SCALE_FACTOR), against their sources drawn at that scale, and the live
+// controls' lines beside them.
 class ScaledWindowTest final : public QObject {
     Q_OBJECT
 
@@ -12,6 +13,7 @@ private slots:
     void backgroundIsItsSourceAtTheScale_data();
     void backgroundIsItsSourceAtTheScale();
     void mascotIsItsDrawingAtTheScale();
+    void choiceBoxLineIsEvenOnEverySide();
 
 private:
     qreal scale = 1;
