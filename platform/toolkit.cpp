@@ -1,5 +1,6 @@
 #include "toolkit.h"
 
+#include "desktop_look.h"
 #include "image_box.h"
 #include "picture.h"
 
@@ -54,6 +55,7 @@ void showWarning(QWidget &window, const nupo::Text &warning)
     // markup is shown as typed and never loads or draws anything.
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(title), toQString(warning), QMessageBox::Ok, &window);
     box.setTextFormat(Qt::PlainText);
+    yieldFixedSizeWhenMaximised(box);
     box.exec();
 }
 
