@@ -55,37 +55,29 @@ class Picture:
 
     def find(self, image):
         """The top-left corner of the client area showing this picture, or None."""
-        x, y = find_row(image, self.bytes)
+        x, y = next(places_of_row(image, self.bytes), (None, None))
         return None if x is None else (x, y - self.row)
 
 
-def find_row(image, row, below=0):
-    """The first place at or below the given line where these pixels lie in a row."""
+def places_of_row(image, row):
+    """Every place, line by line, where these pixels lie in a row."""
     data = image.tobytes()
     stride = image.width * 3
-    for y in range(below, image.height):
+    for y in range(image.height):
         start = y * stride
-        while True:
-            x = data.find(row, start, (y + 1) * stride)
-            if x < 0:
-                break
+        while (x := data.find(row, start, (y + 1) * stride)) >= 0:
             if (x - y * stride) % 3 == 0:
-                return (x - y * stride) // 3, y
+                yield (x - y * stride) // 3, y
             start = x + 1
-    return None, None
 
 
 def find_patch(image, patch, skip=()):
     """Every top-left corner where the patch lies whole on the image, less the skipped ones."""
     rows = [patch.crop((0, y, patch.width, y + 1)).tobytes() for y in range(patch.height)]
-    found, below = [], 0
-    while True:
-        x, y = find_row(image, rows[0], below)
-        if x is None:
-            return [place for place in found if place not in skip]
-        if all(image.crop((x, y + i, x + patch.width, y + i + 1)).tobytes() == rows[i] for i in range(patch.height)):
-            found.append((x, y))
-        below = y + 1
+    return [(x, y) for x, y in places_of_row(image, rows[0])
+            if (x, y) not in skip and y + patch.height <= image.height
+            and all(image.crop((x, y + i, x + patch.width, y + i + 1)).tobytes() == rows[i]
+                    for i in range(1, patch.height))]
 
 
 class Protocol:
@@ -143,9 +135,11 @@ class Protocol:
                     return found
                 left = deadline - time.monotonic()
                 if left <= 0:
+                    pointer = [f"{msg}({args})" for _, iface, _, msg, args in self.messages(since) if iface == "wl_pointer"]
                     raise AssertionError(f"{what}: no {'request' if request else 'event'} {interface}.{message}"
                                          f"{'' if object_id is None else f' on @{object_id}'} in the protocol log"
-                                         f" within {seconds} s; {saved_screen()}; the program said:\n{self.said()}")
+                                         f" within {seconds} s; {saved_screen()}; the pointer's events meanwhile:"
+                                         f" {' '.join(pointer[-12:]) or 'none'}; the program said:\n{self.said()}")
                 self.changed.wait(left)
 
     def toplevels(self):

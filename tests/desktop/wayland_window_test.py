@@ -190,6 +190,36 @@ class WaylandWindowTest(unittest.TestCase):
         self.judge(at)
         self.assert_running()
 
+    def test_warning_box_shows_its_title_whole(self):
+        at = self.start()
+        main = self.protocol.toplevels()[0][1]
+        # The shortest warning makes the narrowest box.
+        click(at, *TOPIC)
+        type_text("a")
+        click(at, *SECOND_CHOICE)
+        type_text("b")
+        title = self.title(at)
+        box, right_top = self.box_opens(at, main)
+        # Qt's title bar centres the title and cuts it off where its buttons
+        # begin: a box's title shows just as the window's, or it is cut.
+        found = await_("the warning box's title as whole as the window's",
+                       lambda: find_patch(screen(), title, skip=[self.main_title]), seconds=10)
+        self.assertEqual(len(found), 1, found)
+        self.assertLess(found[0][0], right_top[0], f"the title at {found}, the box ends at {right_top}")
+
+    def title(self, at):
+        """The window's title as the active window shows it: every column of
+        its title bar from the icon to the buttons that holds ink."""
+        image = screen()
+        bar = (at[0] + 40, at[1] - 27, at[0] + CLIENT[0] - 75, at[1] - 3)
+        background = image.getpixel((bar[0], bar[1]))
+        inked = [(x, y) for x in range(bar[0], bar[2]) for y in range(bar[1], bar[3])
+                 if image.getpixel((x, y)) != background]
+        self.assertTrue(inked, "no title on the window's title bar")
+        left, top = min(x for x, _ in inked), min(y for _, y in inked)
+        self.main_title = (left, top)
+        return image.crop((left, top, max(x for x, _ in inked) + 1, max(y for _, y in inked) + 1))
+
     def test_minimise_leaves_it_running(self):
         at = self.start()
         main = self.protocol.toplevels()[0][1]
