@@ -1,12 +1,13 @@
-"""The window and its warning box natively on Wayland, under weston, where Qt
-draws the title bars.
+"""The window and its warning box natively on Wayland, under a compositor
+that leaves the title bars to Qt: weston or GNOME's mutter.
 
-weston runs on its X11 backend inside the session's Xvfb, so that xdotool
+The compositor runs nested inside the session's Xvfb, so that xdotool
 clicks reach the title bars. The window is found on the screen by its
 painted input panel, the box by its title bar's close button. Each title-bar
 action is seen to happen in the program's protocol log (its request, and
 the state the compositor sent) before the test judges what came of it.
-Usage, inside scripts/desktop-session: wayland_window_test.py ASSETS PROGRAM
+Usage, inside scripts/desktop-session:
+wayland_window_test.py ASSETS PROGRAM weston|mutter
 """
 
 import os
@@ -19,7 +20,7 @@ import unittest
 from wayland_desktop import (BACK, CLIENT, MASCOT, WHITE, Picture, await_, click, drag, find_patch, key, screen,
                              start_program, stop, type_text)
 
-ASSETS, PROGRAM = sys.argv[1], sys.argv[2]
+ASSETS, PROGRAM, COMPOSITOR = sys.argv[1], sys.argv[2], sys.argv[3]
 # Qt's drawn title bar: 30 pixels high above the client area, its buttons
 # centred 15 pixels above it, counted from the client area's right edge.
 TITLE_BUTTONS = {"close": 14, "maximise": 37, "minimise": 60}
@@ -30,24 +31,36 @@ TOPIC = (170, 27)
 SECOND_CHOICE = (90, 97)
 
 
+def weston(socket, config):
+    # No animations, whose scaled frames hide the window's pixels, no panel
+    # with launchers to click by mistake, and no on-screen keyboard over the
+    # window.
+    with open(os.path.join(config, "weston.ini"), "w") as ini:
+        ini.write("[shell]\nanimation=none\nstartup-animation=none\nclose-animation=none\npanel-position=none\n"
+                  "[input-method]\npath=\n")
+    return ["weston", "--backend=x11-backend.so", "--width=1024", "--height=768", "--idle-time=0", "--use-pixman",
+            f"--socket={socket}"]
+
+
+def mutter(socket, config):
+    return ["mutter", "--nested", "--wayland", "--no-x11", f"--wayland-display={socket}"]
+
+
+# Each draws nothing of the window's own: Qt draws its title bar.
+COMPOSITORS = {"weston": weston, "mutter": mutter}
+
+
 class WaylandWindowTest(unittest.TestCase):
     def setUp(self):
         runtime = os.environ["XDG_RUNTIME_DIR"]
         self.socket = "nupo-test-wayland"
-        # No animations, whose scaled frames hide the window's pixels, no
-        # panel with launchers to click by mistake, and no on-screen keyboard
-        # over the window.
         config = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, config)
-        with open(os.path.join(config, "weston.ini"), "w") as ini:
-            ini.write("[shell]\nanimation=none\nstartup-animation=none\nclose-animation=none\npanel-position=none\n[input-method]\npath=\n")
-        weston = subprocess.Popen(
-            ["weston", "--backend=x11-backend.so", "--width=1024", "--height=768", "--idle-time=0", "--use-pixman",
-             f"--socket={self.socket}"],
-            env={**os.environ, "XDG_CONFIG_HOME": config},
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(stop, weston)
-        await_("weston", lambda: os.path.exists(os.path.join(runtime, self.socket)))
+        compositor = subprocess.Popen(COMPOSITORS[COMPOSITOR](self.socket, config),
+                                      env={**os.environ, "XDG_CONFIG_HOME": config},
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(stop, compositor)
+        await_(COMPOSITOR, lambda: os.path.exists(os.path.join(runtime, self.socket)))
 
     def start(self):
         self.program, self.protocol = start_program(PROGRAM, self.socket)
