@@ -19,11 +19,9 @@ import sys
 import tempfile
 import unittest
 
-from wayland_desktop import BACK, CLIENT, MASCOT, WHITE, Picture, await_, click, key, screen, start_program, stop, type_text
+from wayland_desktop import MASCOT, NORMAL, WindowTestCase, await_, click, key, stop, type_text
 
 ASSETS, PROGRAM, COMPOSITOR = sys.argv[1], sys.argv[2], sys.argv[3]
-INPUT = Picture(ASSETS, "main.bmp", 236)
-RESULT = Picture(ASSETS, "kekka.bmp", 140)
 TOPIC = (170, 27)
 SECOND_CHOICE = (90, 97)
 NOBODY = 65534
@@ -139,43 +137,14 @@ class KWin:
 COMPOSITORS = {"sway": Sway, "kwin": KWin}
 
 
-class CommandedWindowTest(unittest.TestCase):
+class CommandedWindowTest(WindowTestCase):
     def setUp(self):
         self.compositor = COMPOSITORS[COMPOSITOR](self)
 
     def start(self):
-        self.program, self.protocol = start_program(PROGRAM, self.compositor.socket)
-        self.addCleanup(stop, self.program, self.protocol)
-        at = self.settled("the window")
+        at = super().start(self.compositor.socket)
         await_("the compositor to focus the window", self.compositor.focuses_the_window, seconds=10)
         return at
-
-    def assert_running(self):
-        self.assertIsNone(self.program.poll(), f"the program ended; it said:\n{self.protocol.said()}")
-
-    def settled(self, what):
-        """Where the window shows, once its panels' white strips end where its
-        client area does: settled at 327 x 317 wherever the compositor puts it."""
-        width, height = CLIENT
-
-        def found():
-            image = screen()
-            at = INPUT.find(image)
-            if not at:
-                return None
-            x, y = at
-            edges = (image.getpixel((x + width - 1, y + 100)) == WHITE and image.getpixel((x + width, y + 100)) != WHITE
-                     and image.getpixel((x + 100, y + height - 1)) == WHITE
-                     and image.getpixel((x + 100, y + height)) != WHITE)
-            return edges and at
-
-        return await_(f"{what} at 327 x 317", found, seconds=10)
-
-    def judge(self, at):
-        click(at, *MASCOT)
-        at = await_("the result screen", lambda: RESULT.find(screen()))
-        click(at, *BACK)
-        return await_("the input screen again", lambda: INPUT.find(screen()))
 
     def command_reaches(self, command, answer, size, toplevel, what):
         """Runs a command on the active window and sees the compositor send
@@ -185,8 +154,10 @@ class CommandedWindowTest(unittest.TestCase):
         self.protocol.await_message(f"{command} never reached {what}", since, False, "xdg_toplevel", "configure",
                                     toplevel, size + r", array\[\d+\]")
         if answer:
-            self.protocol.await_message(f"{what} never asked to be normal again after {command}", since, True,
-                                        "xdg_toplevel", answer, toplevel)
+            _, asked = self.protocol.await_message(f"{what} never asked to be normal again after {command}", since,
+                                                   True, "xdg_toplevel", answer, toplevel)
+            self.protocol.await_message(f"the compositor never gave {what} its size back after {command}", asked,
+                                        False, "xdg_toplevel", "configure", toplevel, NORMAL)
         self.assert_running()
 
     def test_commands_cannot_end_it_and_close_ends_it_with_status_0(self):
@@ -194,14 +165,15 @@ class CommandedWindowTest(unittest.TestCase):
         main = self.protocol.toplevels()[0][1]
         click(at, *TOPIC)
         type_text("lunch\tcurry\tnoodles")
-        at = self.judge(at)
+        self.judge()
 
         # The window comes back at its size, or keeps it where the compositor
         # offers more room, and the entries make another judgement.
         for command, answer, size in self.compositor.WINDOW_COMMANDS:
             with self.subTest(command):
                 self.command_reaches(command, answer, size, main, "the window")
-                at = self.judge(self.settled(f"the window after {command}"))
+                self.settled(f"the window after {command}")
+                self.judge()
 
         since = self.protocol.mark()
         self.compositor.run(self.compositor.CLOSE)
@@ -232,12 +204,13 @@ class CommandedWindowTest(unittest.TestCase):
         self.protocol.await_message("the warning box never closed on Return", since, True, "xdg_toplevel",
                                     "destroy", box)
 
-        at = await_("the window after the warning", lambda: INPUT.find(screen()))
+        at = self.settled("the window after the warning")
         click(at, *SECOND_CHOICE)
         type_text("noodles")
-        self.judge(at)
+        self.judge()
         self.assert_running()
 
 
 if __name__ == "__main__":
+    WindowTestCase.use(ASSETS, PROGRAM)
     unittest.main(argv=sys.argv[:1], verbosity=2)

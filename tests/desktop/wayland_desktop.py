@@ -10,11 +10,15 @@ import subprocess
 import tempfile
 import threading
 import time
+import unittest
 
 from PIL import Image
 
 CLIENT = (327, 317)
 WHITE = (255, 255, 255)
+# The configure that gives the window or its box back the normal state: a
+# size narrower than any screen's, or none, which leaves the size to it.
+NORMAL = r"[1-3]?\d?\d, \d+, array\[\d+\]"
 # Where the mascot and もういちど lie in the client area.
 MASCOT = (43, 283)
 BACK = (276, 293)
@@ -119,27 +123,38 @@ class Protocol:
         with self.changed:
             return "\n".join(line for line in self.lines if not self.LINE.match(line))[-3000:]
 
+    def pointer(self, since):
+        """The pointer's events since then, and what the program said, for a failure's message."""
+        events = [f"{msg}({args})" for _, iface, _, msg, args in self.messages(since) if iface == "wl_pointer"]
+        return f"the pointer's events meanwhile: {' '.join(events[-12:]) or 'none'}; the program said:\n{self.said()}"
+
     def find(self, since, request, interface, message, object_id=None, arguments=None):
-        for is_request, iface, oid, msg, args in self.messages(since):
-            if (is_request == request and iface == interface and msg == message
-                    and (object_id is None or oid == object_id) and (arguments is None or re.fullmatch(arguments, args))):
-                return args
+        """The arguments of the first such message since then, and where the
+        log goes on after it; None when there is none yet."""
+        with self.changed:
+            lines = self.lines[since:]
+        for index, line in enumerate(lines):
+            m = self.LINE.match(line)
+            if (m and bool(m[1]) == request and m[2] == interface and m[4] == message
+                    and (object_id is None or int(m[3]) == object_id)
+                    and (arguments is None or re.fullmatch(arguments, m[5]))):
+                return m[5], since + index + 1
         return None
 
     def await_message(self, what, since, request, interface, message, object_id=None, arguments=None, seconds=5):
+        """The arguments of the first such message since then, and where the
+        log goes on after it, once it has come."""
         deadline = time.monotonic() + seconds
         with self.changed:
             while True:
                 found = self.find(since, request, interface, message, object_id, arguments)
-                if found is not None:
+                if found:
                     return found
                 left = deadline - time.monotonic()
                 if left <= 0:
-                    pointer = [f"{msg}({args})" for _, iface, _, msg, args in self.messages(since) if iface == "wl_pointer"]
                     raise AssertionError(f"{what}: no {'request' if request else 'event'} {interface}.{message}"
                                          f"{'' if object_id is None else f' on @{object_id}'} in the protocol log"
-                                         f" within {seconds} s; {saved_screen()}; the pointer's events meanwhile:"
-                                         f" {' '.join(pointer[-12:]) or 'none'}; the program said:\n{self.said()}")
+                                         f" within {seconds} s; {saved_screen()}; {self.pointer(since)}")
                 self.changed.wait(left)
 
     def toplevels(self):
@@ -184,3 +199,76 @@ def type_text(text):
 
 def key(name):
     subprocess.run(["xdotool", "key", name], check=True)
+
+
+class WindowTestCase(unittest.TestCase):
+    """What the tests do with the program on a compositor: start it, find its
+    window settled at its size, make a judgement. Set up by use()."""
+
+    @classmethod
+    def use(cls, assets, program):
+        cls.input = Picture(assets, "main.bmp", 236)
+        cls.result = Picture(assets, "kekka.bmp", 140)
+        cls.program_file = program
+
+    def start(self, socket):
+        self.program, self.protocol = start_program(self.program_file, socket)
+        self.addCleanup(stop, self.program, self.protocol)
+        return self.settled("the window")
+
+    def assert_running(self):
+        self.assertIsNone(self.program.poll(), f"the program ended; it said:\n{self.protocol.said()}")
+
+    def settled(self, what):
+        """Where the window shows, once its panels' white strips end where its
+        client area does: settled at 327 x 317 wherever the compositor put it."""
+        width, height = CLIENT
+
+        def found():
+            image = screen()
+            at = self.input.find(image)
+            if not at:
+                return None
+            x, y = at
+            edges = (image.getpixel((x + width - 1, y + 100)) == WHITE and image.getpixel((x + width, y + 100)) != WHITE
+                     and image.getpixel((x + 100, y + height - 1)) == WHITE
+                     and image.getpixel((x + 100, y + height)) != WHITE)
+            return edges and at
+
+        return await_(f"{what} at 327 x 317", found, seconds=10)
+
+    def press(self, picture, dx, dy, what):
+        """Clicks there in the window showing the picture, once the compositor
+        has the pointer on the window's surface: a compositor can move a
+        window a moment after it last drew it, so it is found again each try."""
+
+        def over_the_window():
+            at = await_(what, lambda: picture.find(screen()))
+            since = self.protocol.mark()
+            x, y = at[0] + dx, at[1] + dy
+            subprocess.run(["xdotool", "mousemove", str(x + 1), str(y), "mousemove", str(x), str(y)], check=True)
+            deadline = time.monotonic() + 1
+            while time.monotonic() < deadline:
+                for _, iface, _, msg, args in self.protocol.messages(since):
+                    if iface == "wl_pointer" and msg in ("enter", "motion"):
+                        local = [float(v) for v in args.split(", ")[-2:]]
+                        if local[0] < CLIENT[0] + 10 and local[1] < CLIENT[1] + 40:
+                            return at
+                time.sleep(0.05)
+            return None
+
+        at = await_(f"the pointer on {what}", over_the_window, seconds=15)
+        subprocess.run(["xdotool", "click", "1"], check=True)
+        return at
+
+    def judge(self):
+        """Makes a judgement from what the window holds; where the input screen
+        shows again afterwards."""
+        since = self.protocol.mark()
+        self.press(self.input, *MASCOT, "the window")
+        try:
+            await_("the result screen", lambda: self.result.find(screen()))
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}; {self.protocol.pointer(since)}") from None
+        self.press(self.result, *BACK, "the result screen")
+        return self.settled("the input screen again")

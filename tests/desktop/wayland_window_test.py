@@ -17,15 +17,12 @@ import sys
 import tempfile
 import unittest
 
-from wayland_desktop import (BACK, CLIENT, MASCOT, WHITE, Picture, await_, click, drag, find_patch, key, screen,
-                             start_program, stop, type_text)
+from wayland_desktop import CLIENT, MASCOT, NORMAL, WindowTestCase, await_, click, drag, find_patch, key, screen, stop, type_text
 
 ASSETS, PROGRAM, COMPOSITOR = sys.argv[1], sys.argv[2], sys.argv[3]
 # Qt's drawn title bar: 30 pixels high above the client area, its buttons
 # centred 15 pixels above it, counted from the client area's right edge.
 TITLE_BUTTONS = {"close": 14, "maximise": 37, "minimise": 60}
-INPUT = Picture(ASSETS, "main.bmp", 236)
-RESULT = Picture(ASSETS, "kekka.bmp", 140)
 # Where the topic box and the second choice box lie in the client area.
 TOPIC = (170, 27)
 SECOND_CHOICE = (90, 97)
@@ -50,7 +47,7 @@ def mutter(socket, config):
 COMPOSITORS = {"weston": weston, "mutter": mutter}
 
 
-class WaylandWindowTest(unittest.TestCase):
+class WaylandWindowTest(WindowTestCase):
     def setUp(self):
         runtime = os.environ["XDG_RUNTIME_DIR"]
         self.socket = "nupo-test-wayland"
@@ -63,39 +60,10 @@ class WaylandWindowTest(unittest.TestCase):
         await_(COMPOSITOR, lambda: os.path.exists(os.path.join(runtime, self.socket)))
 
     def start(self):
-        self.program, self.protocol = start_program(PROGRAM, self.socket)
-        self.addCleanup(stop, self.program, self.protocol)
-        at = await_("the window", lambda: INPUT.find(screen()))
-        self.assert_client_size(at)
-        return at
-
-    def assert_running(self):
-        self.assertIsNone(self.program.poll(), f"the program ended; it said:\n{self.protocol.said()}")
+        return super().start(self.socket)
 
     def title_button(self, right_top, name):
         click(right_top, -TITLE_BUTTONS[name], -15)
-
-    def assert_client_size(self, at):
-        """The panels' white strips end where the client area does, once the
-        compositor has settled what it last asked of the window."""
-        x, y = at
-        width, height = CLIENT
-
-        def edges(image):
-            return {
-                "right column": image.getpixel((x + width - 1, y + 100)) == WHITE,
-                "beyond the right": image.getpixel((x + width, y + 100)) != WHITE,
-                "bottom row": image.getpixel((x + 100, y + height - 1)) == WHITE,
-                "below the bottom": image.getpixel((x + 100, y + height)) != WHITE,
-            }
-
-        await_("the client area at 327 x 317", lambda: all(edges(screen()).values()), seconds=10)
-
-    def judge(self, at):
-        click(at, *MASCOT)
-        at = await_("the result screen", lambda: RESULT.find(screen()))
-        click(at, *BACK)
-        return await_("the input screen again", lambda: INPUT.find(screen()))
 
     def maximise(self, right_top, toplevel, what):
         """Clicks maximise and sees the compositor maximise the window, and
@@ -106,8 +74,10 @@ class WaylandWindowTest(unittest.TestCase):
                                     since, True, "xdg_toplevel", "set_maximized", toplevel)
         self.protocol.await_message(f"the compositor never maximised {what}", since, False, "xdg_toplevel",
                                     "configure", toplevel, r"([6-9]\d\d|\d{4}), \d+, array\[\d+\]")
-        self.protocol.await_message(f"{what} never asked to be normal again after maximise", since, True,
-                                    "xdg_toplevel", "unset_maximized", toplevel)
+        _, asked = self.protocol.await_message(f"{what} never asked to be normal again after maximise", since, True,
+                                               "xdg_toplevel", "unset_maximized", toplevel)
+        self.protocol.await_message(f"the compositor never gave {what} its size back after maximise", asked, False,
+                                    "xdg_toplevel", "configure", toplevel, NORMAL)
         self.assert_running()
 
     def drag_edge(self, right_top, toplevel, what):
@@ -133,7 +103,7 @@ class WaylandWindowTest(unittest.TestCase):
         self.close_button = screen().crop((x - 5, y - 5, x + 6, y + 6))
         since = self.protocol.mark()
         click(at, *MASCOT)
-        args = self.protocol.await_message("the warning box never opened", since, True, "xdg_surface", "get_toplevel")
+        args, _ = self.protocol.await_message("the warning box never opened", since, True, "xdg_surface", "get_toplevel")
         box = self.protocol.toplevels()[-1][1]
         self.assertNotEqual(box, main, args)
         # A dialog of the window, which the compositor may place over it.
@@ -162,21 +132,19 @@ class WaylandWindowTest(unittest.TestCase):
 
         click(at, *TOPIC)
         type_text("lunch\tcurry\tnoodles")
-        at = self.judge(at)
+        at = self.judge()
 
         # Maximise gives the window back at its size, and keeps the entries:
         # a second judgement needs the two choices still there.
         self.maximise(right_top, main, "the window")
-        at = await_("the window after maximise", lambda: INPUT.find(screen()))
-        self.assert_client_size(at)
+        at = self.settled("the window after maximise")
         right_top = (at[0] + CLIENT[0], at[1])
-        at = self.judge(at)
+        at = self.judge()
 
         # Its edges do not resize it; its menu leaves it as it is.
         self.drag_edge(right_top, main, "the window")
         self.window_menu(right_top, main, "the window")
-        at = await_("the window after its edge was dragged", lambda: INPUT.find(screen()))
-        self.assert_client_size(at)
+        self.settled("the window after its edge was dragged")
         self.assert_running()
 
         self.title_button(right_top, "close")
@@ -197,10 +165,10 @@ class WaylandWindowTest(unittest.TestCase):
         self.box_closes(box, box_right_top)
 
         # Both entries are still there: one more choice makes a judgement.
-        at = await_("the window after the warning", lambda: INPUT.find(screen()))
+        at = self.settled("the window after the warning")
         click(at, *SECOND_CHOICE)
         type_text("noodles")
-        self.judge(at)
+        self.judge()
         self.assert_running()
 
     def test_warning_box_shows_its_title_whole(self):
@@ -240,9 +208,10 @@ class WaylandWindowTest(unittest.TestCase):
         self.title_button((at[0] + CLIENT[0], at[1]), "minimise")
         self.protocol.await_message("minimise never happened: the click did not reach its button", since, True,
                                     "xdg_toplevel", "set_minimized", main)
-        await_("the window to leave the screen", lambda: INPUT.find(screen()) is None)
+        await_("the window to leave the screen", lambda: self.input.find(screen()) is None)
         self.assert_running()
 
 
 if __name__ == "__main__":
+    WindowTestCase.use(ASSETS, PROGRAM)
     unittest.main(argv=sys.argv[:1], verbosity=2)
