@@ -34,10 +34,13 @@ void WarningBoxTest::isADialogOverTheWindow()
     QTimer closer;
     closer.callOnTimeout([&] {
         auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!shown || !shown->windowHandle() || !shown->windowHandle()->isExposed()
-            || shown->frameGeometry() == shown->geometry())
+        if (!shown || !shown->windowHandle() || !shown->windowHandle()->isExposed())
             return;
-        box = shown->frameGeometry();
+        const QRect frame = shown->frameGeometry();
+        if (shown->size() != shown->minimumSize() || !frame.contains(shown->geometry())
+            || frame.height() <= shown->height())
+            return;
+        box = frame;
         parent = shown->windowHandle()->transientParent();
         shown->button(QMessageBox::Ok)->click();
     });
