@@ -131,6 +131,9 @@ class KWin:
                 raise AssertionError(f"kwin's scripting refused {command}: {done.stderr}")
 
     def focuses_the_window(self):
+        # KWin activates a new window itself, and its scripting has no reply
+        # to ask by; the commands act on the active window, and one that
+        # missed it would send the program no configure, which fails.
         return True
 
 

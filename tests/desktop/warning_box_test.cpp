@@ -1,5 +1,5 @@
 // The warning box on a real X display under a window manager: a dialog of
-// the window that raised it, which the toolkit places over that window.
+// the window that raised it, which the toolkit centres over that window.
 // Runs inside scripts/desktop-session.
 
 #include "form1.h"
@@ -7,11 +7,21 @@
 #include "sequence_source.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+namespace {
+
+QString described(const QRect &rect)
+{
+    return QStringLiteral("(%1, %2) %3 x %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+} // namespace
 
 class WarningBoxTest final : public QObject {
     Q_OBJECT
@@ -30,42 +40,49 @@ void WarningBoxTest::isADialogOverTheWindow()
     findControl<QLineEdit>(form, "txt1")->setText(QStringLiteral("カレー"));
     QRect box;
     QWindow *parent = nullptr;
-    // The box is read and closed as soon as the window manager has framed it.
+    QString lastSeen = QStringLiteral("no box");
+    bool closed = false;
+    QElapsedTimer opened;
+    // The box is read and closed as soon as it shows at its own size, and
+    // closed anyway when it never does.
     QTimer closer;
     closer.callOnTimeout([&] {
         auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!shown || !shown->windowHandle() || !shown->windowHandle()->isExposed())
+        if (!shown || !shown->windowHandle())
             return;
-        const QRect frame = shown->frameGeometry();
-        if (shown->size() != shown->minimumSize() || !frame.contains(shown->geometry())
-            || frame.height() <= shown->height())
-            return;
-        box = frame;
-        parent = shown->windowHandle()->transientParent();
-        shown->button(QMessageBox::Ok)->click();
+        if (!opened.isValid())
+            opened.start();
+        const QRect client = shown->geometry();
+        lastSeen = QStringLiteral("%1, fixed at %2 x %3, %4")
+                       .arg(described(client))
+                       .arg(shown->minimumWidth())
+                       .arg(shown->minimumHeight())
+                       .arg(shown->windowHandle()->isExposed() ? QStringLiteral("exposed") : QStringLiteral("not exposed"));
+        const bool placed = shown->windowHandle()->isExposed() && client.size() == shown->minimumSize();
+        if (placed) {
+            box = client;
+            parent = shown->windowHandle()->transientParent();
+        }
+        if (placed || opened.hasExpired(5000)) {
+            shown->button(QMessageBox::Ok)->click();
+            closed = true;
+        }
     });
     closer.start(10);
     QTest::mouseClick(findControl(form, "imgJudge"), Qt::LeftButton);
-    QTRY_VERIFY2(box.isValid(), "no warning box opened");
+    QVERIFY2(QTest::qWaitFor([&closed] { return closed; }, 10000), "no warning box opened");
+    QVERIFY2(box.isValid(), qPrintable(QStringLiteral("the box never showed at its own size: ") + lastSeen));
     QCOMPARE(parent, form.windowHandle());
 
-    // The toolkit centres the box on the window's client area as if it
-    // started where the frame does: it sits lower or higher by at most the
-    // height of the window's title bar.
-    const QRect window = form.frameGeometry();
+    // The toolkit centres the box's frame on the window's client area; how
+    // high a frame it allows for varies with what it can see of the window
+    // manager's frames, at most the 40 pixels it assumes when it sees none.
+    const QRect window = form.geometry();
     const QPoint offset = box.center() - window.center();
-    const QString seen = QStringLiteral("the box at (%1, %2) %3 x %4, the window at (%5, %6) %7 x %8")
-                             .arg(box.x())
-                             .arg(box.y())
-                             .arg(box.width())
-                             .arg(box.height())
-                             .arg(window.x())
-                             .arg(window.y())
-                             .arg(window.width())
-                             .arg(window.height());
+    const QString seen = QStringLiteral("the box at %1, the window at %2").arg(described(box), described(window));
     QVERIFY2(window.contains(box), qPrintable(seen));
     QVERIFY2(qAbs(offset.x()) <= 2, qPrintable(seen));
-    QVERIFY2(qAbs(offset.y()) <= form.geometry().top() - window.top(), qPrintable(seen));
+    QVERIFY2(qAbs(offset.y()) <= 40, qPrintable(seen));
 }
 
 QTEST_MAIN(WarningBoxTest)
