@@ -15,6 +15,7 @@
 #include <array>
 #include <climits>
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -97,32 +98,29 @@ QFont largestFitting(QFont font, const std::function<bool(const QFont &)> &fits)
 // itself reports the window normal again: the fixed size gives way as soon
 // as maximise is asked for, before the compositor's answer is applied, and
 // comes back only when the normal state has been reported. Asked for by the
-// title bar or not, a maximised window is taken back to normal at once.
+// title bar or not, a maximised window is taken back to normal at once. The
+// fixed size is the one the window has when it gives way: a message box
+// fixes its own only when it is shown.
 class FixedSizeKeeper final : public QObject {
 public:
     explicit FixedSizeKeeper(QWidget &window)
         : QObject(&window)
         , window(window)
-        , fixed(window.size())
     {
-        window.winId();
-        connect(window.windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-            if (!isNormal(state))
-                yield();
-        });
-        // The window system's reports reach the native window every time; the
-        // widget hears of one only when it differs from what the program last
-        // asked for itself, so the report that the window is normal again,
-        // answering the program's own request, would never reach it.
-        window.windowHandle()->installEventFilter(this);
+        // Its native window exists once it is shown; made any earlier, a
+        // dialog's would miss the modality that exec() sets.
+        window.installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::WindowStateChange && event->spontaneous()) {
+        if (watched == &window) {
+            if (event->type() == QEvent::Show)
+                watch(*window.windowHandle());
+        } else if (event->type() == QEvent::WindowStateChange && event->spontaneous()) {
             if (isNormal(window.windowHandle()->windowStates()))
-                window.setFixedSize(fixed);
+                keep();
             else
                 QMetaObject::invokeMethod(&window, [this] { window.setWindowState(Qt::WindowNoState); }, Qt::QueuedConnection);
         }
@@ -131,14 +129,36 @@ protected:
 
 private:
     static bool isNormal(Qt::WindowStates states) { return !(states & (Qt::WindowMaximized | Qt::WindowFullScreen)); }
+    void watch(QWindow &native)
+    {
+        window.removeEventFilter(this);
+        connect(&native, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+            if (!isNormal(state))
+                yield();
+        });
+        // The window system's reports reach the native window every time; the
+        // widget hears of one only when it differs from what the program last
+        // asked for itself, so the report that the window is normal again,
+        // answering the program's own request, would never reach it.
+        native.installEventFilter(this);
+    }
     void yield()
     {
+        if (fixed || window.minimumSize() != window.maximumSize())
+            return;
+        fixed = window.minimumSize();
         window.setMinimumSize(0, 0);
         window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
+    void keep()
+    {
+        if (fixed)
+            window.setFixedSize(*fixed);
+        fixed.reset();
+    }
 
     QWidget &window;
-    const QSize fixed;
+    std::optional<QSize> fixed;
 };
 
 } // namespace

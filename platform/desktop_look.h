@@ -28,6 +28,7 @@ void fitCaption(QPushButton &button);
 // fixed size is cut off with a protocol error. The fixed size gives way
 // while the compositor has the window maximised or full screen, the window
 // asks to be normal again at once, and the fixed size comes back with it.
+// Every window the program opens takes it, the warning box too.
 void yieldFixedSizeWhenMaximised(QWidget &window);
 
 } // namespace platform

@@ -1,11 +1,18 @@
 #include "toolkit.h"
 
+#include "desktop_look.h"
 #include "image_box.h"
 #include "picture.h"
 
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QSpacerItem>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -14,6 +21,22 @@ namespace {
 QString toQString(const nupo::Text &text)
 {
     return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+// Title bars centre the title, Qt's own on Wayland among them, and cut it
+// off where the buttons begin: the box is wide enough for the title with
+// room for three buttons on either side, each as wide as Qt's 30-pixel bar
+// is high, in the bold face that title bars use.
+void makeRoomForTitle(QMessageBox &box)
+{
+    constexpr int buttonsWidth = 3 * 30;
+    int titleWidth = 0;
+    for (QFont font : {box.font(), QFontDatabase::systemFont(QFontDatabase::TitleFont)}) {
+        font.setBold(true);
+        titleWidth = std::max(titleWidth, QFontMetrics(font).horizontalAdvance(box.windowTitle()));
+    }
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    grid->addItem(new QSpacerItem(titleWidth + 2 * buttonsWidth, 0), grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace
@@ -54,6 +77,8 @@ void showWarning(QWidget &window, const nupo::Text &warning)
     // markup is shown as typed and never loads or draws anything.
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(title), toQString(warning), QMessageBox::Ok, &window);
     box.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(box);
+    yieldFixedSizeWhenMaximised(box);
     box.exec();
 }
 

@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "caption_label.h"
+#include "client_area_clip.h"
 #include "desktop_look.h"
 #include "image_box.h"
 #include "layout.h"
@@ -83,6 +84,7 @@ Form1::Form1(nupo::UniformSource &source)
     setGeometry(ui::window.pixels());
     setFixedSize(ui::window.pixels().size());
     platform::yieldFixedSizeWhenMaximised(*this);
+    platform::clipToClientArea(*this);
     setPalette(platform::paintedPalette());
     setAutoFillBackground(true);
 

@@ -1,9 +1,13 @@
-"""The window natively on Wayland, under weston, where Qt draws the title bar.
+"""The window and its warning box natively on Wayland, under a compositor
+that leaves the title bars to Qt: weston or GNOME's mutter.
 
-weston runs on its X11 backend inside the session's Xvfb, so that xdotool
-clicks reach the title bar. The window is found on the screen by its
-painted input panel; every step waits for what it needs to see.
-Usage, inside scripts/desktop-session: wayland_window_test.py ASSETS PROGRAM
+The compositor runs nested inside the session's Xvfb, so that xdotool
+clicks reach the title bars. The window is found on the screen by its
+painted input panel, the box by its title bar's close button. Each title-bar
+action is seen to happen in the program's protocol log (its request, and
+the state the compositor sent) before the test judges what came of it.
+Usage, inside scripts/desktop-session:
+wayland_window_test.py ASSETS PROGRAM weston|mutter
 """
 
 import os
@@ -11,164 +15,203 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
-from PIL import Image
+from wayland_desktop import CLIENT, MASCOT, NORMAL, WindowTestCase, await_, click, drag, find_patch, key, screen, stop, type_text
 
-ASSETS, PROGRAM = sys.argv[1], sys.argv[2]
-CLIENT = (327, 317)
+ASSETS, PROGRAM, COMPOSITOR = sys.argv[1], sys.argv[2], sys.argv[3]
 # Qt's drawn title bar: 30 pixels high above the client area, its buttons
 # centred 15 pixels above it, counted from the client area's right edge.
 TITLE_BUTTONS = {"close": 14, "maximise": 37, "minimise": 60}
-WHITE = (255, 255, 255)
+# Where the topic box and the second choice box lie in the client area.
+TOPIC = (170, 27)
+SECOND_CHOICE = (90, 97)
 
 
-def await_(what, check, seconds=60):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        seen = check()
-        if seen:
-            return seen
-        time.sleep(0.1)
-    seen = os.path.join(tempfile.gettempdir(), "nupo-wayland-seen.png")
-    screen().save(seen)
-    raise AssertionError(f"timed out waiting for {what}; the screen is in {seen}")
+def weston(socket, config):
+    # No animations, whose scaled frames hide the window's pixels, no panel
+    # with launchers to click by mistake, and no on-screen keyboard over the
+    # window.
+    with open(os.path.join(config, "weston.ini"), "w") as ini:
+        ini.write("[shell]\nanimation=none\nstartup-animation=none\nclose-animation=none\npanel-position=none\n"
+                  "[input-method]\npath=\n")
+    return ["weston", "--backend=x11-backend.so", "--width=1024", "--height=768", "--idle-time=0", "--use-pixman",
+            f"--socket={socket}"]
 
 
-def screen():
-    shot = subprocess.run(["import", "-window", "root", "png:-"], check=True, capture_output=True).stdout
-    with tempfile.SpooledTemporaryFile() as f:
-        f.write(shot)
-        f.seek(0)
-        return Image.open(f).convert("RGB").copy()
+def mutter(socket, config):
+    return ["mutter", "--nested", "--wayland", "--no-x11", f"--wayland-display={socket}"]
 
 
-class Picture:
-    """One row of a panel's picture, where no control lies, to find it by."""
-
-    def __init__(self, name, row):
-        picture = Image.open(os.path.join(ASSETS, name)).convert("RGB")
-        self.row = row
-        self.bytes = picture.crop((0, row, picture.width, row + 1)).tobytes()
-
-    def find(self, image):
-        """The top-left corner of the client area showing this picture, or None."""
-        data = image.tobytes()
-        stride = image.width * 3
-        for y in range(image.height):
-            x = data.find(self.bytes, y * stride, (y + 1) * stride)
-            if x >= 0 and (x - y * stride) % 3 == 0:
-                return ((x - y * stride) // 3, y - self.row)
-        return None
+# Each draws nothing of the window's own: Qt draws its title bar.
+COMPOSITORS = {"weston": weston, "mutter": mutter}
 
 
-INPUT = Picture("main.bmp", 236)
-RESULT = Picture("kekka.bmp", 140)
-
-
-class WaylandWindowTest(unittest.TestCase):
+class WaylandWindowTest(WindowTestCase):
     def setUp(self):
         runtime = os.environ["XDG_RUNTIME_DIR"]
         self.socket = "nupo-test-wayland"
-        # No animations, whose scaled frames hide the window's pixels, no
-        # panel with launchers to click by mistake, and no on-screen keyboard
-        # over the window.
         config = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, config)
-        with open(os.path.join(config, "weston.ini"), "w") as ini:
-            ini.write("[shell]\nanimation=none\nstartup-animation=none\nclose-animation=none\npanel-position=none\n[input-method]\npath=\n")
-        self.weston = subprocess.Popen(
-            ["weston", "--backend=x11-backend.so", "--width=1024", "--height=768", "--idle-time=0", "--use-pixman",
-             f"--socket={self.socket}"],
-            env={**os.environ, "XDG_CONFIG_HOME": config},
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(self.stop, self.weston)
-        await_("weston", lambda: os.path.exists(os.path.join(runtime, self.socket)))
-
-    @staticmethod
-    def stop(process):
-        if process.poll() is None:
-            process.terminate()
-            process.wait()
-        if process.stderr:
-            process.stderr.close()
+        compositor = subprocess.Popen(COMPOSITORS[COMPOSITOR](self.socket, config),
+                                      env={**os.environ, "XDG_CONFIG_HOME": config},
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(stop, compositor)
+        await_(COMPOSITOR, lambda: os.path.exists(os.path.join(runtime, self.socket)))
 
     def start(self):
-        env = {**os.environ, "WAYLAND_DISPLAY": self.socket, "QT_QPA_PLATFORM": "wayland"}
-        env.pop("DISPLAY")
-        program = subprocess.Popen([PROGRAM], env=env, stderr=subprocess.PIPE, text=True)
-        self.addCleanup(self.stop, program)
-        return program
+        return super().start(self.socket)
 
-    def shows(self, picture, what):
-        return await_(what, lambda: picture.find(screen()))
+    def title_button(self, right_top, name):
+        click(right_top, -TITLE_BUTTONS[name], -15)
 
-    def click(self, at, dx, dy, button=1):
-        subprocess.run(["xdotool", "mousemove", str(at[0] + dx), str(at[1] + dy), "click", str(button)], check=True)
+    def maximise(self, right_top, toplevel, what):
+        """Clicks maximise and sees the compositor maximise the window, and
+        the window ask to be normal again and be given its size back."""
+        since = self.protocol.mark()
+        self.title_button(right_top, "maximise")
+        self.protocol.await_message(f"maximise never happened to {what}: the click did not reach its button",
+                                    since, True, "xdg_toplevel", "set_maximized", toplevel)
+        self.protocol.await_message(f"the compositor never maximised {what}", since, False, "xdg_toplevel",
+                                    "configure", toplevel, r"([6-9]\d\d|\d{4}), \d+, array\[\d+\]")
+        _, asked = self.protocol.await_message(f"{what} never asked to be normal again after maximise", since, True,
+                                               "xdg_toplevel", "unset_maximized", toplevel)
+        self.protocol.await_message(f"the compositor never gave {what} its size back after maximise", asked, False,
+                                    "xdg_toplevel", "configure", toplevel, NORMAL)
+        self.assert_running()
 
-    def title_button(self, at, name):
-        self.click(at, CLIENT[0] - TITLE_BUTTONS[name], -15)
+    def drag_edge(self, right_top, toplevel, what):
+        since = self.protocol.mark()
+        drag((right_top[0] + 1, right_top[1] + 40), (right_top[0] + 80, right_top[1] + 90))
+        self.protocol.await_message(f"resize never happened to {what}: the drag did not start at its edge",
+                                    since, True, "xdg_toplevel", "resize", toplevel)
+        self.assert_running()
 
-    def assert_client_size(self, at):
-        """The panels' white strips end where the client area does, once the
-        compositor has settled what it last asked of the window."""
-        x, y = at
-        width, height = CLIENT
+    def window_menu(self, right_top, toplevel, what):
+        since = self.protocol.mark()
+        click(right_top, -100, -15, button=3)
+        self.protocol.await_message(f"the window menu was never asked for on {what}", since, True,
+                                    "xdg_toplevel", "show_window_menu", toplevel)
+        self.assert_running()
 
-        def edges(image):
-            return {
-                "right column": image.getpixel((x + width - 1, y + 100)) == WHITE,
-                "beyond the right": image.getpixel((x + width, y + 100)) != WHITE,
-                "bottom row": image.getpixel((x + 100, y + height - 1)) == WHITE,
-                "below the bottom": image.getpixel((x + 100, y + height)) != WHITE,
-            }
+    def box_opens(self, at, main):
+        """The warning box's toplevel, and its client area's top-right corner on
+        the screen."""
+        # The main window is active, as it was typed in.
+        x, y = at[0] + CLIENT[0] - TITLE_BUTTONS["close"], at[1] - 15
+        self.main_close_button = (x - 5, y - 5)
+        self.close_button = screen().crop((x - 5, y - 5, x + 6, y + 6))
+        since = self.protocol.mark()
+        click(at, *MASCOT)
+        args, _ = self.protocol.await_message("the warning box never opened", since, True, "xdg_surface", "get_toplevel")
+        box = self.protocol.toplevels()[-1][1]
+        self.assertNotEqual(box, main, args)
+        # A dialog of the window, which the compositor may place over it.
+        self.protocol.await_message("the warning box never named the window as its parent", since, True,
+                                    "xdg_toplevel", "set_parent", box, rf"xdg_toplevel@{main}")
+        return box, await_("the warning box's close button", self.box_corner, seconds=10)
 
-        await_("the client area at 327 x 317", lambda: all(edges(screen()).values()), seconds=10)
+    def box_corner(self):
+        """The box's client area's top-right corner, found by its close button,
+        which looks as the active main window's did; None while it is not shown."""
+        found = find_patch(screen(), self.close_button, skip=[self.main_close_button])
+        self.assertLessEqual(len(found), 1, f"more than one warning box: {found}")
+        return found and (found[0][0] + 5 + TITLE_BUTTONS["close"], found[0][1] + 5 + 15)
 
-    def judge(self, at):
-        self.click(at, 43, 283)
-        at = self.shows(RESULT, "the result screen")
-        self.click(at, 276, 293)
-        return self.shows(INPUT, "the input screen again")
+    def box_closes(self, box, right_top):
+        since = self.protocol.mark()
+        key("Return")
+        self.protocol.await_message("the warning box never closed on Return", since, True, "xdg_toplevel",
+                                    "destroy", box)
+        self.assert_running()
 
     def test_title_bar_cannot_end_it_and_close_ends_it_with_status_0(self):
-        program = self.start()
-        at = self.shows(INPUT, "the window")
-        self.assert_client_size(at)
+        at = self.start()
+        main = self.protocol.toplevels()[0][1]
+        right_top = (at[0] + CLIENT[0], at[1])
 
-        self.click(at, 170, 27)
-        subprocess.run(["xdotool", "type", "--delay", "20", "lunch\tcurry\tnoodles"], check=True)
-        at = self.judge(at)
+        click(at, *TOPIC)
+        type_text("lunch\tcurry\tnoodles")
+        at = self.judge()
 
         # Maximise gives the window back at its size, and keeps the entries:
         # a second judgement needs the two choices still there.
-        self.title_button(at, "maximise")
-        at = self.shows(INPUT, "the window after maximise")
-        self.assertIsNone(program.poll(), program.stderr.read() if program.poll() is not None else "")
-        self.assert_client_size(at)
-        at = self.judge(at)
+        self.maximise(right_top, main, "the window")
+        at = self.settled("the window after maximise")
+        right_top = (at[0] + CLIENT[0], at[1])
+        at = self.judge()
 
         # Its edges do not resize it; its menu leaves it as it is.
-        subprocess.run(["xdotool", "mousemove", str(at[0] + CLIENT[0] + 1), str(at[1] + 150),
-                        "mousedown", "1", "mousemove", str(at[0] + CLIENT[0] + 80), str(at[1] + 200),
-                        "mouseup", "1"], check=True)
-        self.click(at, 100, -15, button=3)
-        at = self.shows(INPUT, "the window after its edge was dragged")
-        self.assert_client_size(at)
-        self.assertIsNone(program.poll())
+        self.drag_edge(right_top, main, "the window")
+        self.window_menu(right_top, main, "the window")
+        self.settled("the window after its edge was dragged")
+        self.assert_running()
 
-        self.title_button(at, "close")
-        await_("the program to end when its window was closed", lambda: program.poll() is not None)
-        self.assertEqual(program.returncode, 0, program.stderr.read())
+        self.title_button(right_top, "close")
+        await_("the program to end when its window was closed", lambda: self.program.poll() is not None)
+        self.assertEqual(self.program.returncode, 0, self.protocol.said())
+
+    def test_warning_box_survives_its_title_bar_and_the_entries_are_kept(self):
+        at = self.start()
+        main = self.protocol.toplevels()[0][1]
+        click(at, *TOPIC)
+        type_text("lunch\tcurry")
+
+        box, right_top = self.box_opens(at, main)
+        self.maximise(right_top, box, "the warning box")
+        box_right_top = await_("the warning box after maximise", self.box_corner)
+        self.drag_edge(box_right_top, box, "the warning box")
+        self.window_menu(box_right_top, box, "the warning box")
+        self.box_closes(box, box_right_top)
+
+        # Both entries are still there: one more choice makes a judgement.
+        at = self.settled("the window after the warning")
+        click(at, *SECOND_CHOICE)
+        type_text("noodles")
+        self.judge()
+        self.assert_running()
+
+    def test_warning_box_shows_its_title_whole(self):
+        at = self.start()
+        main = self.protocol.toplevels()[0][1]
+        # The shortest warning makes the narrowest box.
+        click(at, *TOPIC)
+        type_text("a")
+        click(at, *SECOND_CHOICE)
+        type_text("b")
+        title = self.title(at)
+        box, right_top = self.box_opens(at, main)
+        # Qt's title bar centres the title and cuts it off where its buttons
+        # begin: a box's title shows just as the window's, or it is cut.
+        found = await_("the warning box's title as whole as the window's",
+                       lambda: find_patch(screen(), title, skip=[self.main_title]), seconds=10)
+        self.assertEqual(len(found), 1, found)
+        self.assertLess(found[0][0], right_top[0], f"the title at {found}, the box ends at {right_top}")
+
+    def title(self, at):
+        """The window's title as the active window shows it: every column of
+        its title bar from the icon to the buttons that holds ink."""
+        image = screen()
+        bar = (at[0] + 40, at[1] - 27, at[0] + CLIENT[0] - 75, at[1] - 3)
+        background = image.getpixel((bar[0], bar[1]))
+        inked = [(x, y) for x in range(bar[0], bar[2]) for y in range(bar[1], bar[3])
+                 if image.getpixel((x, y)) != background]
+        self.assertTrue(inked, "no title on the window's title bar")
+        left, top = min(x for x, _ in inked), min(y for _, y in inked)
+        self.main_title = (left, top)
+        return image.crop((left, top, max(x for x, _ in inked) + 1, max(y for _, y in inked) + 1))
 
     def test_minimise_leaves_it_running(self):
-        program = self.start()
-        at = self.shows(INPUT, "the window")
-        self.title_button(at, "minimise")
-        await_("the window to leave the screen", lambda: INPUT.find(screen()) is None)
-        self.assertIsNone(program.poll(), "the program ended when minimised")
+        at = self.start()
+        main = self.protocol.toplevels()[0][1]
+        since = self.protocol.mark()
+        self.title_button((at[0] + CLIENT[0], at[1]), "minimise")
+        self.protocol.await_message("minimise never happened: the click did not reach its button", since, True,
+                                    "xdg_toplevel", "set_minimized", main)
+        await_("the window to leave the screen", lambda: self.input.find(screen()) is None)
+        self.assert_running()
 
 
 if __name__ == "__main__":
+    WindowTestCase.use(ASSETS, PROGRAM)
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,219 @@
+"""The window and its warning box natively on Wayland under a compositor that
+draws the title bar itself and is driven by its own commands: sway (a title
+bar without buttons; full screen, tiling and resize from swaymsg) and KDE's
+kwin_wayland (full screen and close from its scripting).
+
+Each runs nested inside the session's Xvfb. Each command is seen to reach
+the program in its protocol log (the state the compositor sent, and the
+program's answer) before the test judges what came of it.
+Usage, inside scripts/desktop-session:
+commanded_window_test.py ASSETS PROGRAM sway|kwin
+"""
+
+import glob
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from wayland_desktop import MASCOT, NORMAL, WindowTestCase, await_, click, key, stop, type_text
+
+ASSETS, PROGRAM, COMPOSITOR = sys.argv[1], sys.argv[2], sys.argv[3]
+TOPIC = (170, 27)
+SECOND_CHOICE = (90, 97)
+NOBODY = 65534
+# A size the compositor sends that is not the window's own.
+LARGER = r"(?!327, 317)([4-9]\d\d|\d{4}), \d+"
+ANY_SIZE = r"\d+, \d+"
+
+
+class Sway:
+    """sway on wlroots' X11 backend. It refuses to run as root, so as root it
+    runs as the unprivileged user nobody, in a runtime folder of its own."""
+
+    # (command, what the window answers, the size sway sends with it)
+    WINDOW_COMMANDS = [("fullscreen enable", "unset_fullscreen", LARGER), ("floating disable", None, LARGER),
+                       ("floating enable", None, ANY_SIZE), ("resize set 700 600", None, LARGER)]
+    BOX_COMMANDS = [("fullscreen enable", "unset_fullscreen", LARGER), ("resize set 700 600", None, LARGER)]
+    CLOSE = "kill"
+
+    def __init__(self, test):
+        self.runtime = tempfile.mkdtemp()
+        test.addCleanup(shutil.rmtree, self.runtime)
+        config = os.path.join(self.runtime, "config")
+        with open(config, "w") as f:
+            f.write("xwayland disable\ndefault_border normal\n")
+        command = ["sway", "-c", config]
+        if os.geteuid() == 0:
+            os.chown(self.runtime, NOBODY, NOBODY)
+            os.chown(config, NOBODY, NOBODY)
+            command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"] + command
+        env = {**os.environ, "XDG_RUNTIME_DIR": self.runtime, "HOME": self.runtime, "WLR_BACKENDS": "x11",
+               "WLR_RENDERER": "pixman", "WLR_LIBINPUT_NO_DEVICES": "1"}
+        env.pop("WAYLAND_DISPLAY", None)
+        self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        test.addCleanup(stop, self.process)
+        await_("sway", self.sockets)
+
+    def sockets(self):
+        if self.process.poll() is not None:
+            raise AssertionError(f"sway ended with status {self.process.returncode}")
+        wayland = [s for s in glob.glob(os.path.join(self.runtime, "wayland-*")) if not s.endswith(".lock")]
+        ipc = glob.glob(os.path.join(self.runtime, "sway-ipc.*.sock"))
+        if wayland and ipc:
+            self.socket, self.ipc = wayland[0], ipc[0]
+            return True
+        return False
+
+    def run(self, command):
+        done = subprocess.run(["swaymsg", "-s", self.ipc, command], capture_output=True, text=True)
+        if done.returncode != 0:
+            raise AssertionError(f"swaymsg {command}: {done.stdout}{done.stderr}")
+
+    def focuses_the_window(self):
+        tree = json.loads(subprocess.run(["swaymsg", "-s", self.ipc, "-t", "get_tree"], capture_output=True,
+                                         text=True, check=True).stdout)
+        nodes = [tree]
+        while nodes:
+            node = nodes.pop()
+            if node.get("focused"):
+                return node.get("app_id") == "jp.nupo.handan"
+            nodes += node.get("nodes", []) + node.get("floating_nodes", [])
+        return False
+
+
+class KWin:
+    """kwin_wayland in a window of the session's X display. The installed
+    binary carries file capabilities that some containers refuse to execute;
+    a copy without them runs the same."""
+
+    # KWin offers no maximise to a window of a fixed size.
+    ACTIVE = "workspace.activeClient"
+    WINDOW_COMMANDS = [(f"{ACTIVE}.fullScreen = true;", "unset_fullscreen", LARGER)]
+    BOX_COMMANDS = WINDOW_COMMANDS
+    CLOSE = f"{ACTIVE}.closeWindow();"
+
+    def __init__(self, test):
+        self.folder = tempfile.mkdtemp()
+        test.addCleanup(shutil.rmtree, self.folder)
+        binary = os.path.join(self.folder, "kwin_wayland")
+        shutil.copyfile(shutil.which("kwin_wayland"), binary)
+        os.chmod(binary, 0o755)
+        self.socket = "nupo-test-kwin"
+        self.scripts = 0
+        self.process = subprocess.Popen(
+            [binary, "--x11-display", os.environ["DISPLAY"], "--socket", self.socket, "--width", "1024", "--height",
+             "740", "--no-lockscreen", "--no-kactivities", "--no-global-shortcuts"],
+            env={**os.environ, "XDG_CONFIG_HOME": self.folder}, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        test.addCleanup(stop, self.process)
+        await_("kwin_wayland", self.listens)
+
+    def listens(self):
+        if self.process.poll() is not None:
+            raise AssertionError(f"kwin_wayland ended with status {self.process.returncode}")
+        return (os.path.exists(os.path.join(os.environ["XDG_RUNTIME_DIR"], self.socket))
+                and subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin", "/Scripting",
+                                    "org.freedesktop.DBus.Peer.Ping"], capture_output=True).returncode == 0)
+
+    def run(self, command):
+        self.scripts += 1
+        script = os.path.join(self.folder, f"command{self.scripts}.js")
+        with open(script, "w") as f:
+            f.write(command + "\n")
+        for call in (["org.kde.kwin.Scripting.loadScript", f"string:{script}", f"string:nupo{self.scripts}"],
+                     ["org.kde.kwin.Scripting.start"]):
+            done = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.kde.KWin", "/Scripting"]
+                                  + call, capture_output=True, text=True)
+            if done.returncode != 0:
+                raise AssertionError(f"kwin's scripting refused {command}: {done.stderr}")
+
+    def focuses_the_window(self):
+        # KWin activates a new window itself, and its scripting has no reply
+        # to ask by; the commands act on the active window, and one that
+        # missed it would send the program no configure, which fails.
+        return True
+
+
+COMPOSITORS = {"sway": Sway, "kwin": KWin}
+
+
+class CommandedWindowTest(WindowTestCase):
+    def setUp(self):
+        self.compositor = COMPOSITORS[COMPOSITOR](self)
+
+    def start(self):
+        at = super().start(self.compositor.socket)
+        await_("the compositor to focus the window", self.compositor.focuses_the_window, seconds=10)
+        return at
+
+    def command_reaches(self, command, answer, size, toplevel, what):
+        """Runs a command on the active window and sees the compositor send
+        it the size, and the window give its answer."""
+        since = self.protocol.mark()
+        self.compositor.run(command)
+        self.protocol.await_message(f"{command} never reached {what}", since, False, "xdg_toplevel", "configure",
+                                    toplevel, size + r", array\[\d+\]")
+        if answer:
+            _, asked = self.protocol.await_message(f"{what} never asked to be normal again after {command}", since,
+                                                   True, "xdg_toplevel", answer, toplevel)
+            self.protocol.await_message(f"the compositor never gave {what} its size back after {command}", asked,
+                                        False, "xdg_toplevel", "configure", toplevel, NORMAL)
+        self.assert_running()
+
+    def test_commands_cannot_end_it_and_close_ends_it_with_status_0(self):
+        at = self.start()
+        main = self.protocol.toplevels()[0][1]
+        click(at, *TOPIC)
+        type_text("lunch\tcurry\tnoodles")
+        self.judge()
+
+        # The window comes back at its size, or keeps it where the compositor
+        # offers more room, and the entries make another judgement.
+        for command, answer, size in self.compositor.WINDOW_COMMANDS:
+            with self.subTest(command):
+                self.command_reaches(command, answer, size, main, "the window")
+                self.settled(f"the window after {command}")
+                self.judge()
+
+        since = self.protocol.mark()
+        self.compositor.run(self.compositor.CLOSE)
+        self.protocol.await_message("the compositor's close never reached the window", since, False, "xdg_toplevel",
+                                    "close", main)
+        await_("the program to end when its window was closed", lambda: self.program.poll() is not None)
+        self.assertEqual(self.program.returncode, 0, self.protocol.said())
+
+    def test_warning_box_survives_the_commands_and_the_entries_are_kept(self):
+        at = self.start()
+        main = self.protocol.toplevels()[0][1]
+        click(at, *TOPIC)
+        type_text("lunch\tcurry")
+        since = self.protocol.mark()
+        click(at, *MASCOT)
+        self.protocol.await_message("the warning box never opened", since, True, "xdg_surface", "get_toplevel")
+        box = self.protocol.toplevels()[-1][1]
+        self.assertNotEqual(box, main)
+        self.protocol.await_message("the warning box never named the window as its parent", since, True,
+                                    "xdg_toplevel", "set_parent", box, rf"xdg_toplevel@{main}")
+        self.protocol.await_message("the compositor never configured the warning box", since, False, "xdg_toplevel",
+                                    "configure", box)
+
+        for command, answer, size in self.compositor.BOX_COMMANDS:
+            self.command_reaches(command, answer, size, box, "the warning box")
+        since = self.protocol.mark()
+        key("Return")
+        self.protocol.await_message("the warning box never closed on Return", since, True, "xdg_toplevel",
+                                    "destroy", box)
+
+        at = self.settled("the window after the warning")
+        click(at, *SECOND_CHOICE)
+        type_text("noodles")
+        self.judge()
+        self.assert_running()
+
+
+if __name__ == "__main__":
+    WindowTestCase.use(ASSETS, PROGRAM)
+    unittest.main(argv=sys.argv[:1], verbosity=2)

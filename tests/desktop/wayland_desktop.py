@@ -1,0 +1,274 @@
+"""What the Wayland window tests share: the screen of the session's Xvfb, in
+which the compositor runs nested, the window found on it by its painted
+input panel, and the program's own Wayland protocol log (WAYLAND_DEBUG), in
+which every request the program made and every state the compositor sent
+can be seen before a test judges what came of it."""
+
+import os
+import re
+import subprocess
+import tempfile
+import threading
+import time
+import unittest
+
+from PIL import Image
+
+CLIENT = (327, 317)
+WHITE = (255, 255, 255)
+# The configure that gives the window or its box back the normal state: a
+# size narrower than any screen's, or none, which leaves the size to it.
+NORMAL = r"[1-3]?\d?\d, \d+, array\[\d+\]"
+# Where the mascot and もういちど lie in the client area.
+MASCOT = (43, 283)
+BACK = (276, 293)
+
+
+def screen():
+    shot = subprocess.run(["import", "-window", "root", "png:-"], check=True, capture_output=True).stdout
+    with tempfile.SpooledTemporaryFile() as f:
+        f.write(shot)
+        f.seek(0)
+        return Image.open(f).convert("RGB").copy()
+
+
+def await_(what, check, seconds=30):
+    """What check returns once it is true; fails with the screen saved."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        seen = check()
+        if seen:
+            return seen
+        time.sleep(0.1)
+    raise AssertionError(f"timed out waiting for {what}; {saved_screen()}")
+
+
+def saved_screen():
+    saved = os.path.join(tempfile.gettempdir(), f"nupo-wayland-seen-{os.getpid()}.png")
+    screen().save(saved)
+    return f"the screen is in {saved}"
+
+
+class Picture:
+    """One row of a panel's picture, where no control lies, to find it by."""
+
+    def __init__(self, assets, name, row):
+        picture = Image.open(os.path.join(assets, name)).convert("RGB")
+        self.row = row
+        self.bytes = picture.crop((0, row, picture.width, row + 1)).tobytes()
+
+    def find(self, image):
+        """The top-left corner of the client area showing this picture, or None."""
+        x, y = next(places_of_row(image, self.bytes), (None, None))
+        return None if x is None else (x, y - self.row)
+
+
+def places_of_row(image, row):
+    """Every place, line by line, where these pixels lie in a row."""
+    data = image.tobytes()
+    stride = image.width * 3
+    for y in range(image.height):
+        start = y * stride
+        while (x := data.find(row, start, (y + 1) * stride)) >= 0:
+            if (x - y * stride) % 3 == 0:
+                yield (x - y * stride) // 3, y
+            start = x + 1
+
+
+def find_patch(image, patch, skip=()):
+    """Every top-left corner where the patch lies whole on the image, less the skipped ones."""
+    rows = [patch.crop((0, y, patch.width, y + 1)).tobytes() for y in range(patch.height)]
+    return [(x, y) for x, y in places_of_row(image, rows[0])
+            if (x, y) not in skip and y + patch.height <= image.height
+            and all(image.crop((x, y + i, x + patch.width, y + i + 1)).tobytes() == rows[i]
+                    for i in range(1, patch.height))]
+
+
+class Protocol:
+    """The program's stderr as it comes: its protocol log and what else it says."""
+
+    LINE = re.compile(r"^\[\s*\d+\.\d+\]\s+(->)?\s*(\S+?)@(\d+)\.(\w+)\((.*)\)$")
+
+    def __init__(self, stream):
+        self.lines = []
+        self.changed = threading.Condition()
+        self.reader = threading.Thread(target=self._read, args=(stream,), daemon=True)
+        self.reader.start()
+
+    def _read(self, stream):
+        for line in stream:
+            with self.changed:
+                self.lines.append(line.rstrip("\n"))
+                self.changed.notify_all()
+
+    def close(self, stream):
+        self.reader.join()
+        stream.close()
+
+    def mark(self):
+        with self.changed:
+            return len(self.lines)
+
+    def messages(self, since=0):
+        """(request?, interface, id, message, arguments) of each protocol line."""
+        with self.changed:
+            lines = self.lines[since:]
+        for line in lines:
+            m = self.LINE.match(line)
+            if m:
+                yield bool(m[1]), m[2], int(m[3]), m[4], m[5]
+
+    def said(self):
+        """What the program said that is not protocol, for a failure's message."""
+        with self.changed:
+            return "\n".join(line for line in self.lines if not self.LINE.match(line))[-3000:]
+
+    def pointer(self, since):
+        """The pointer's events since then, and what the program said, for a failure's message."""
+        events = [f"{msg}({args})" for _, iface, _, msg, args in self.messages(since) if iface == "wl_pointer"]
+        return f"the pointer's events meanwhile: {' '.join(events[-12:]) or 'none'}; the program said:\n{self.said()}"
+
+    def find(self, since, request, interface, message, object_id=None, arguments=None):
+        """The arguments of the first such message since then, and where the
+        log goes on after it; None when there is none yet."""
+        with self.changed:
+            lines = self.lines[since:]
+        for index, line in enumerate(lines):
+            m = self.LINE.match(line)
+            if (m and bool(m[1]) == request and m[2] == interface and m[4] == message
+                    and (object_id is None or int(m[3]) == object_id)
+                    and (arguments is None or re.fullmatch(arguments, m[5]))):
+                return m[5], since + index + 1
+        return None
+
+    def await_message(self, what, since, request, interface, message, object_id=None, arguments=None, seconds=5):
+        """The arguments of the first such message since then, and where the
+        log goes on after it, once it has come."""
+        deadline = time.monotonic() + seconds
+        with self.changed:
+            while True:
+                found = self.find(since, request, interface, message, object_id, arguments)
+                if found:
+                    return found
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    raise AssertionError(f"{what}: no {'request' if request else 'event'} {interface}.{message}"
+                                         f"{'' if object_id is None else f' on @{object_id}'} in the protocol log"
+                                         f" within {seconds} s; {saved_screen()}; {self.pointer(since)}")
+                self.changed.wait(left)
+
+    def toplevels(self):
+        """(xdg_surface, xdg_toplevel) of each window the program made, in order."""
+        made = []
+        for is_request, iface, oid, msg, args in self.messages():
+            if is_request and iface == "xdg_surface" and msg == "get_toplevel":
+                made.append((oid, int(re.search(r"xdg_toplevel@(\d+)", args)[1])))
+        return made
+
+
+def start_program(program, socket, extra_env=None):
+    """The program natively on the compositor's socket, its protocol logged."""
+    env = {**os.environ, "WAYLAND_DISPLAY": socket, "QT_QPA_PLATFORM": "wayland", "WAYLAND_DEBUG": "client",
+           **(extra_env or {})}
+    env.pop("DISPLAY", None)
+    process = subprocess.Popen([program], env=env, stderr=subprocess.PIPE, text=True, errors="replace")
+    return process, Protocol(process.stderr)
+
+
+def stop(process, protocol=None):
+    if process.poll() is None:
+        process.terminate()
+        process.wait()
+    if protocol:
+        protocol.close(process.stderr)
+
+
+def click(at, dx, dy, button=1):
+    subprocess.run(["xdotool", "mousemove", str(at[0] + dx), str(at[1] + dy), "click", str(button)], check=True)
+
+
+def drag(start, end):
+    subprocess.run(["xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1",
+                    "mousemove", str((start[0] + end[0]) // 2), str((start[1] + end[1]) // 2),
+                    "mousemove", str(end[0]), str(end[1]), "mouseup", "1"], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+
+
+def key(name):
+    subprocess.run(["xdotool", "key", name], check=True)
+
+
+class WindowTestCase(unittest.TestCase):
+    """What the tests do with the program on a compositor: start it, find its
+    window settled at its size, make a judgement. Set up by use()."""
+
+    @classmethod
+    def use(cls, assets, program):
+        cls.input = Picture(assets, "main.bmp", 236)
+        cls.result = Picture(assets, "kekka.bmp", 140)
+        cls.program_file = program
+
+    def start(self, socket):
+        self.program, self.protocol = start_program(self.program_file, socket)
+        self.addCleanup(stop, self.program, self.protocol)
+        return self.settled("the window")
+
+    def assert_running(self):
+        self.assertIsNone(self.program.poll(), f"the program ended; it said:\n{self.protocol.said()}")
+
+    def settled(self, what):
+        """Where the window shows, once its panels' white strips end where its
+        client area does: settled at 327 x 317 wherever the compositor put it."""
+        width, height = CLIENT
+
+        def found():
+            image = screen()
+            at = self.input.find(image)
+            if not at:
+                return None
+            x, y = at
+            edges = (image.getpixel((x + width - 1, y + 100)) == WHITE and image.getpixel((x + width, y + 100)) != WHITE
+                     and image.getpixel((x + 100, y + height - 1)) == WHITE
+                     and image.getpixel((x + 100, y + height)) != WHITE)
+            return edges and at
+
+        return await_(f"{what} at 327 x 317", found, seconds=10)
+
+    def press(self, picture, dx, dy, what):
+        """Clicks there in the window showing the picture, once the compositor
+        has the pointer on the window's surface: a compositor can move a
+        window a moment after it last drew it, so it is found again each try."""
+
+        def over_the_window():
+            at = await_(what, lambda: picture.find(screen()))
+            since = self.protocol.mark()
+            x, y = at[0] + dx, at[1] + dy
+            subprocess.run(["xdotool", "mousemove", str(x + 1), str(y), "mousemove", str(x), str(y)], check=True)
+            deadline = time.monotonic() + 1
+            while time.monotonic() < deadline:
+                for _, iface, _, msg, args in self.protocol.messages(since):
+                    if iface == "wl_pointer" and msg in ("enter", "motion"):
+                        local = [float(v) for v in args.split(", ")[-2:]]
+                        if local[0] < CLIENT[0] + 10 and local[1] < CLIENT[1] + 40:
+                            return at
+                time.sleep(0.05)
+            return None
+
+        at = await_(f"the pointer on {what}", over_the_window, seconds=15)
+        subprocess.run(["xdotool", "click", "1"], check=True)
+        return at
+
+    def judge(self):
+        """Makes a judgement from what the window holds; where the input screen
+        shows again afterwards."""
+        since = self.protocol.mark()
+        self.press(self.input, *MASCOT, "the window")
+        try:
+            await_("the result screen", lambda: self.result.find(screen()))
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}; {self.protocol.pointer(since)}") from None
+        self.press(self.result, *BACK, "the result screen")
+        return self.settled("the input screen again")
