@@ -40,7 +40,11 @@ Picture::Picture(const QString &resource)
     bakes.push_back({1, resource});
     const QFileInfo file(resource);
     const QString prefix = file.completeBaseName() + u'@';
-    for (const QString &name : file.dir().entryList({prefix + QStringLiteral("*x.*")}, QDir::Files)) {
+    // Matched by hand: a name filter would bring in the regular expression
+    // engine, half a megabyte resident, for this alone.
+    for (const QString &name : file.dir().entryList(QDir::Files)) {
+        if (!name.startsWith(prefix))
+            continue;
         bool ok = false;
         const qreal scale = name.mid(prefix.size()).section(u'x', 0, 0).toDouble(&ok);
         if (ok && scale > 1)
@@ -61,15 +65,16 @@ const QImage &Picture::image(qreal devicePixelRatio) const
     if (!shown.isNull() && qFuzzyCompare(shownRatio, devicePixelRatio))
         return shown;
     const Bake &bake = bakeFor(devicePixelRatio);
+    // Held as the screen's surface takes it: drawn from one byte a pixel, a
+    // whole panel would be converted again on every paint.
     QImage image = read(bake.resource);
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (!qFuzzyCompare(bake.scale, devicePixelRatio)) {
         QImageReader original(bakes.front().resource);
         tellFormat(original);
         const QSize size = original.size();
         const QSize scaled(int(std::ceil(size.width() * devicePixelRatio)), int(std::ceil(size.height() * devicePixelRatio)));
-        // Smooth scaling straight from one byte a pixel crashes this toolkit.
-        const QImage::Format full = image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-        image = image.convertToFormat(full).scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     image.setDevicePixelRatio(devicePixelRatio);
     shown = std::move(image);

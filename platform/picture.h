@@ -14,8 +14,7 @@ namespace platform {
 //
 // Beside its 1x file (NAME.bmp) a picture may have files made for larger
 // desktop scales (NAME@2x.png, NAME@1.25x.png). It reads none until a paint
-// asks for one, and then keeps that scale's pixels alone, as the file holds
-// them (a 16-colour file stays one byte a pixel).
+// asks for one, and then keeps that scale's pixels alone.
 class Picture final {
 public:
     explicit Picture(const QString &resource);

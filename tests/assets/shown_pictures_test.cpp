@@ -65,26 +65,23 @@ void ShownPicturesTest::pictureIsMadeForTheRatioAskedFor_data()
     QTest::addColumn<QString>("picture");
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<bool>("asTheFileHoldsIt");
-    QTest::newRow("background at 1") << QStringLiteral("main.bmp") << 1.0 << QSize(325, 314) << true;
-    QTest::newRow("background at 2") << QStringLiteral("main.bmp") << 2.0 << QSize(650, 628) << true;
-    QTest::newRow("background at 1.75") << QStringLiteral("kekka.bmp") << 1.75 << QSize(569, 550) << true;
-    QTest::newRow("background between bakes") << QStringLiteral("main.bmp") << 1.1 << QSize(358, 346) << false;
-    QTest::newRow("background above every bake") << QStringLiteral("main.bmp") << 4.0 << QSize(1300, 1256) << false;
-    QTest::newRow("frame at 3") << QStringLiteral("nupo1.ico") << 3.0 << QSize(96, 96) << true;
-    QTest::newRow("frame between drawings") << QStringLiteral("nupo2.ico") << 1.5 << QSize(48, 48) << false;
+    QTest::newRow("background at 1") << QStringLiteral("main.bmp") << 1.0 << QSize(325, 314);
+    QTest::newRow("background at 2") << QStringLiteral("main.bmp") << 2.0 << QSize(650, 628);
+    QTest::newRow("background at 1.75") << QStringLiteral("kekka.bmp") << 1.75 << QSize(569, 550);
+    QTest::newRow("background between bakes") << QStringLiteral("main.bmp") << 1.1 << QSize(358, 346);
+    QTest::newRow("background above every bake") << QStringLiteral("main.bmp") << 4.0 << QSize(1300, 1256);
+    QTest::newRow("frame at 3") << QStringLiteral("nupo1.ico") << 3.0 << QSize(96, 96);
+    QTest::newRow("frame between drawings") << QStringLiteral("nupo2.ico") << 1.5 << QSize(48, 48);
 }
 
 // Asked at 1 first and then at the ratio, as a window that moves to another
 // screen asks: the picture is made for the new ratio, and it stays the object
-// it was. A bake made for the ratio keeps the file's own pixels (a background
-// one byte a pixel).
+// it was.
 void ShownPicturesTest::pictureIsMadeForTheRatioAskedFor()
 {
     QFETCH(QString, picture);
     QFETCH(qreal, ratio);
     QFETCH(QSize, size);
-    QFETCH(bool, asTheFileHoldsIt);
     const platform::Picture shown(resource(picture));
     const std::uint32_t handle = shown.handle();
     const QImage atOne = shown.image(1);
@@ -92,11 +89,6 @@ void ShownPicturesTest::pictureIsMadeForTheRatioAskedFor()
     QCOMPARE(atRatio.size(), size);
     QCOMPARE(atRatio.devicePixelRatio(), ratio);
     QCOMPARE(shown.handle(), handle);
-    const QImage::Format fileFormat = atOne.format();
-    if (picture.endsWith(u".bmp"))
-        QCOMPARE(fileFormat, QImage::Format_Indexed8);
-    if (asTheFileHoldsIt)
-        QCOMPARE(atRatio.format(), fileFormat);
     QCOMPARE(shown.image(1).size(), atOne.size());
 }
 
