@@ -183,8 +183,8 @@ void RandomInputTest::randomInputKeepsTheRules()
 {
     QFETCH(quint64, seed);
     this->seed = seed;
-    qInfo("seed %llu: replay with NUPO_FUZZ_SEED=%llu", static_cast<unsigned long long>(seed),
-          static_cast<unsigned long long>(seed));
+    qInfo("seed %llu: replay with NUPO_FUZZ_SEED=%llu (seeds and steps: docs/testing.md)",
+          static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
     random.seed(seed);
     model = {};
     reach = {};
