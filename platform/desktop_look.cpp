@@ -182,11 +182,24 @@ QPalette paintedPalette()
 
 void fitTypedLine(QLineEdit &box, int innerHeight)
 {
-    const bool bordered = innerHeight < box.height();
-    box.setFont(largestFitting(box.font(), [innerHeight, bordered](const QFont &font) {
-        return lineHeight(font) <= innerHeight && QFontMetrics(font).height() <= innerHeight
-            && (!bordered || clearOfBorder(font, innerHeight));
-    }));
+    // Boxes of one size ask the same in a row, as the seven choice boxes do;
+    // the last answer serves them, as each fit draws its sample line.
+    struct Fitted {
+        QFont asked;
+        int height;
+        int innerHeight;
+        QFont font;
+    };
+    static std::optional<Fitted> last;
+    if (!last || last->asked != box.font() || last->height != box.height() || last->innerHeight != innerHeight) {
+        const bool bordered = innerHeight < box.height();
+        last = Fitted{box.font(), box.height(), innerHeight,
+                      largestFitting(box.font(), [innerHeight, bordered](const QFont &font) {
+                          return lineHeight(font) <= innerHeight && QFontMetrics(font).height() <= innerHeight
+                              && (!bordered || clearOfBorder(font, innerHeight));
+                      })};
+    }
+    box.setFont(last->font);
 }
 
 void fitCaption(QPushButton &button)

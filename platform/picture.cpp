@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 
 #include <algorithm>
@@ -25,6 +26,17 @@ void tellFormat(QImageReader &reader)
     reader.setAutoDetectImageFormat(false);
 }
 
+// Every picture lies among the others; their folder is listed once.
+const QStringList &filesBeside(const QFileInfo &file)
+{
+    static QHash<QString, QStringList> listed;
+    const QString folder = file.path();
+    auto found = listed.constFind(folder);
+    if (found == listed.constEnd())
+        found = listed.insert(folder, QDir(folder).entryList(QDir::Files, QDir::NoSort));
+    return *found;
+}
+
 QImage read(const QString &resource)
 {
     QImageReader reader(resource);
@@ -42,7 +54,7 @@ Picture::Picture(const QString &resource)
     const QString prefix = file.completeBaseName() + u'@';
     // Matched by hand: a name filter would bring in the regular expression
     // engine, half a megabyte resident, for this alone.
-    for (const QString &name : file.dir().entryList(QDir::Files)) {
+    for (const QString &name : filesBeside(file)) {
         if (!name.startsWith(prefix))
             continue;
         bool ok = false;
