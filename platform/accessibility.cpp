@@ -7,8 +7,6 @@
 #include "text_box_accessible.h"
 
 #include <QAccessibleWidget>
-#include <QApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -43,27 +41,6 @@ public:
     }
 };
 
-// Gives a warning box's button the warning as its description when the box opens.
-class WarningReadWithButton final : public QObject {
-public:
-    explicit WarningReadWithButton(QObject *parent)
-        : QObject(parent)
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show) {
-            auto *box = qobject_cast<QMessageBox *>(watched);
-            if (QAbstractButton *ok = box ? box->button(QMessageBox::Ok) : nullptr)
-                ok->setAccessibleDescription(box->text());
-        }
-        return false;
-    }
-};
-
 QAccessibleInterface *accessibleInterface(const QString &, QObject *object)
 {
     // A plain widget made a window is otherwise offered as a filler, which
@@ -89,7 +66,6 @@ QAccessibleInterface *accessibleInterface(const QString &, QObject *object)
 void installAccessibleInterfaces()
 {
     QAccessible::installFactory(accessibleInterface);
-    new WarningReadWithButton(qApp);
 }
 
 void keepGtkBridgeOut()

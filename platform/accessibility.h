@@ -13,8 +13,9 @@ class CaptionLabel;
 // box open speaks its title and then the focused button, while one that takes
 // the box in quietly (Orca, when it handles the mouse click that opened the
 // box only once the box is up) speaks the button alone. So the button gives
-// the warning as its description, and the warning's text names the button as
-// what it labels, which keeps screen readers from reading it with the title.
+// the warning as its description (showWarning sets it), and the warning's
+// text names the button as what it labels, which keeps screen readers from
+// reading it with the title.
 void installAccessibleInterfaces();
 
 // Keeps GTK's accessibility bridge out of the program, where a platform theme

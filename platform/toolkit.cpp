@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 
 #include <algorithm>
@@ -77,6 +78,8 @@ void showWarning(QWidget &window, const nupo::Text &warning)
     // markup is shown as typed and never loads or draws anything.
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(title), toQString(warning), QMessageBox::Ok, &window);
     box.setTextFormat(Qt::PlainText);
+    // Read with the focused button, however a screen reader takes the box in.
+    box.button(QMessageBox::Ok)->setAccessibleDescription(box.text());
     makeRoomForTitle(box);
     yieldFixedSizeWhenMaximised(box);
     box.exec();
