@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace platform {
 
 PicturePanel::PicturePanel(QWidget *parent, const Picture &picture)
@@ -22,8 +24,18 @@ PicturePanel::PicturePanel(QWidget *parent, const Picture &picture)
 void PicturePanel::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), palette().color(QPalette::Base));
-    painter.drawImage(QPointF(0, 0), background.image(devicePixelRatioF()));
+    const QImage &image = background.image(devicePixelRatioF());
+    // The background colour is filled only where the picture does not cover
+    // whole pixels: filled beneath it, a whole panel's fill went to waste on
+    // every verdict and every return.
+    QRegion uncovered(event->rect());
+    if (!image.hasAlphaChannel()) {
+        const QSizeF size = image.deviceIndependentSize();
+        uncovered -= QRect(0, 0, int(std::floor(size.width())), int(std::floor(size.height())));
+    }
+    for (const QRect &part : uncovered)
+        painter.fillRect(part, palette().color(QPalette::Base));
+    painter.drawImage(QPointF(0, 0), image);
 }
 
 } // namespace platform
