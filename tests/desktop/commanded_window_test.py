@@ -19,7 +19,7 @@ import sys
 import tempfile
 import unittest
 
-from wayland_desktop import MASCOT, NORMAL, WindowTestCase, await_, click, key, stop, type_text
+from wayland_desktop import NORMAL, WindowTestCase, await_, click, key, stop, type_text
 
 ASSETS, PROGRAM, COMPOSITOR = sys.argv[1], sys.argv[2], sys.argv[3]
 TOPIC = (170, 27)
@@ -190,13 +190,7 @@ class CommandedWindowTest(WindowTestCase):
         main = self.protocol.toplevels()[0][1]
         click(at, *TOPIC)
         type_text("lunch\tcurry")
-        since = self.protocol.mark()
-        click(at, *MASCOT)
-        self.protocol.await_message("the warning box never opened", since, True, "xdg_surface", "get_toplevel")
-        box = self.protocol.toplevels()[-1][1]
-        self.assertNotEqual(box, main)
-        self.protocol.await_message("the warning box never named the window as its parent", since, True,
-                                    "xdg_toplevel", "set_parent", box, rf"xdg_toplevel@{main}")
+        box, since = self.open_warning_box(at, main)
         self.protocol.await_message("the compositor never configured the warning box", since, False, "xdg_toplevel",
                                     "configure", box)
 

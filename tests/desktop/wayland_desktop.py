@@ -261,6 +261,19 @@ class WindowTestCase(unittest.TestCase):
         subprocess.run(["xdotool", "click", "1"], check=True)
         return at
 
+    def open_warning_box(self, at, main):
+        """Clicks the mascot, with too few choices typed, and waits for the
+        warning box to open as a dialog of the window; its toplevel, and the
+        protocol mark from before the click."""
+        since = self.protocol.mark()
+        click(at, *MASCOT)
+        args, _ = self.protocol.await_message("the warning box never opened", since, True, "xdg_surface", "get_toplevel")
+        box = self.protocol.toplevels()[-1][1]
+        self.assertNotEqual(box, main, args)
+        self.protocol.await_message("the warning box never named the window as its parent", since, True,
+                                    "xdg_toplevel", "set_parent", box, rf"xdg_toplevel@{main}")
+        return box, since
+
     def judge(self):
         """Makes a judgement from what the window holds; where the input screen
         shows again afterwards."""

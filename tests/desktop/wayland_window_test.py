@@ -17,7 +17,7 @@ import sys
 import tempfile
 import unittest
 
-from wayland_desktop import CLIENT, MASCOT, NORMAL, WindowTestCase, await_, click, drag, find_patch, key, screen, stop, type_text
+from wayland_desktop import CLIENT, NORMAL, WindowTestCase, await_, click, drag, find_patch, key, screen, stop, type_text
 
 ASSETS, PROGRAM, COMPOSITOR = sys.argv[1], sys.argv[2], sys.argv[3]
 # Qt's drawn title bar: 30 pixels high above the client area, its buttons
@@ -101,14 +101,8 @@ class WaylandWindowTest(WindowTestCase):
         x, y = at[0] + CLIENT[0] - TITLE_BUTTONS["close"], at[1] - 15
         self.main_close_button = (x - 5, y - 5)
         self.close_button = screen().crop((x - 5, y - 5, x + 6, y + 6))
-        since = self.protocol.mark()
-        click(at, *MASCOT)
-        args, _ = self.protocol.await_message("the warning box never opened", since, True, "xdg_surface", "get_toplevel")
-        box = self.protocol.toplevels()[-1][1]
-        self.assertNotEqual(box, main, args)
         # A dialog of the window, which the compositor may place over it.
-        self.protocol.await_message("the warning box never named the window as its parent", since, True,
-                                    "xdg_toplevel", "set_parent", box, rf"xdg_toplevel@{main}")
+        box, _ = self.open_warning_box(at, main)
         return box, await_("the warning box's close button", self.box_corner, seconds=10)
 
     def box_corner(self):
