@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     platform::installAccessibleInterfaces();
     QApplication::setApplicationVersion(QString::fromLatin1(displayVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopFileName));
-    Form1 window;
+    ui::Form1 window;
     window.show();
     return app.exec();
 }

@@ -57,17 +57,17 @@ void time(benchmark::State &state, Clock::time_point start, bool painted)
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
 }
 
-QLineEdit *box(Form1 &window, const QString &name)
+QLineEdit *box(ui::Form1 &window, const QString &name)
 {
     return window.findChild<QLineEdit *>(name);
 }
 
-QLineEdit *choiceBox(Form1 &window, std::size_t index)
+QLineEdit *choiceBox(ui::Form1 &window, std::size_t index)
 {
     return box(window, QStringLiteral("txt%1").arg(index + 1));
 }
 
-void showFilled(benchmark::State &state, Form1 &window, const std::array<QString, 7> &choices)
+void showFilled(benchmark::State &state, ui::Form1 &window, const std::array<QString, 7> &choices)
 {
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
@@ -79,7 +79,7 @@ void showFilled(benchmark::State &state, Form1 &window, const std::array<QString
 
 void programVerdict(benchmark::State &state, const std::array<QString, 7> &choices)
 {
-    Form1 window;
+    ui::Form1 window;
     showFilled(state, window, choices);
     auto *mascot = window.findChild<QWidget *>(QStringLiteral("imgJudge"));
     auto *back = window.findChild<QWidget *>(QStringLiteral("comBack"));
@@ -100,7 +100,7 @@ void programVerdict(benchmark::State &state, const std::array<QString, 7> &choic
 // The focus is in the box named before each judgement, as where the user typed last.
 void programReturn(benchmark::State &state, const std::array<QString, 7> &choices, const QString &typedLast)
 {
-    Form1 window;
+    ui::Form1 window;
     showFilled(state, window, choices);
     if (!QTest::qWaitForWindowActive(&window))
         state.SkipWithError("the window never became active");

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace nupo {
+namespace core {
 
 std::int16_t countChoices(const Choices &choices)
 {
@@ -30,4 +30,4 @@ void Judge::draw(const Choices &choices, std::int16_t &result)
     result = choiceNumber(source.next(), count);
 }
 
-} // namespace nupo
+} // namespace core

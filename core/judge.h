@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace nupo {
+namespace core {
 
 // UTF-16, as the toolkit holds text, so nothing typed is lost on the way.
 using Text = std::u16string;
@@ -35,4 +35,4 @@ private:
     std::int16_t count = 0;
 };
 
-} // namespace nupo
+} // namespace core

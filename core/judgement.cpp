@@ -1,6 +1,6 @@
 #include "judgement.h"
 
-namespace nupo {
+namespace core {
 
 Outcome decide(const Entries &entries, Judge &judge)
 {
@@ -22,4 +22,4 @@ std::optional<Text> handRaisingWarning(const Text &first, const Text &second)
     return std::nullopt;
 }
 
-} // namespace nupo
+} // namespace core

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace nupo {
+namespace core {
 
 struct Entries {
     Text topic;
@@ -26,4 +26,4 @@ Outcome decide(const Entries &entries, Judge &judge);
 // The show of hands: a warning when either option is missing.
 std::optional<Text> handRaisingWarning(const Text &first, const Text &second);
 
-} // namespace nupo
+} // namespace core

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace nupo {
+namespace core {
 
 // The generator behind the draw; the program's seeds it from the clock,
 // tests put a fixed sequence in its place.
@@ -12,4 +12,4 @@ public:
     virtual double next() = 0;
 };
 
-} // namespace nupo
+} // namespace core

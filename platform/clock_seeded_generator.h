@@ -10,7 +10,7 @@ namespace platform {
 
 // Re-seeded from a nanosecond clock before every draw. The reading is mixed
 // first, so that seeds a few nanoseconds apart start unrelated sequences.
-class ClockSeededGenerator final : public nupo::UniformSource {
+class ClockSeededGenerator final : public core::UniformSource {
 public:
     using Clock = std::function<std::uint64_t()>;
 

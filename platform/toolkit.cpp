@@ -19,7 +19,7 @@ namespace platform {
 
 namespace {
 
-QString toQString(const nupo::Text &text)
+QString toQString(const core::Text &text)
 {
     return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
 }
@@ -42,12 +42,12 @@ void makeRoomForTitle(QMessageBox &box)
 
 } // namespace
 
-nupo::Text text(const QLineEdit &box)
+core::Text text(const QLineEdit &box)
 {
     return box.text().toStdU16String();
 }
 
-void setCaption(QLabel &label, const nupo::Text &caption)
+void setCaption(QLabel &label, const core::Text &caption)
 {
     label.setText(toQString(caption));
 }
@@ -72,7 +72,7 @@ std::uint32_t handle(const Picture *picture)
     return picture ? picture->handle() : 0;
 }
 
-void showWarning(QWidget &window, const nupo::Text &warning)
+void showWarning(QWidget &window, const core::Text &warning)
 {
     // The warning goes in the main text, shown as plain text, so that typed
     // markup is shown as typed and never loads or draws anything.

@@ -14,15 +14,15 @@ class ImageBox;
 class Picture;
 
 // The operations the window's handlers use, and nothing else of the toolkit.
-nupo::Text text(const QLineEdit &box);
-void setCaption(QLabel &label, const nupo::Text &caption);
+core::Text text(const QLineEdit &box);
+void setCaption(QLabel &label, const core::Text &caption);
 void setPanelVisible(QWidget &panel, bool visible);
 const Picture *picture(const ImageBox &image);
 void setPicture(ImageBox &image, const Picture *picture);
 // 0 for no picture; otherwise the object's own, never shared.
 std::uint32_t handle(const Picture *picture);
 // Modal: returns when the user has closed the box.
-void showWarning(QWidget &window, const nupo::Text &warning);
+void showWarning(QWidget &window, const core::Text &warning);
 
 inline constexpr char16_t title[] = u"ヌポの判断";
 

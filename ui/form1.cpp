@@ -68,12 +68,14 @@ constexpr SpokenName spokenNames[] = {
 
 } // namespace
 
+namespace ui {
+
 Form1::Form1()
     : Form1(clockSeededGenerator)
 {
 }
 
-Form1::Form1(nupo::UniformSource &source)
+Form1::Form1(core::UniformSource &source)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint)
     , judge(source)
@@ -147,7 +149,7 @@ Form1::Form1(nupo::UniformSource &source)
 template <class Widget, class... Args>
 Widget *Form1::place(std::string_view name, Args &&...args)
 {
-    const ui::Control &control = ui::control(name);
+    const Control &control = ui::control(name);
     QWidget *parent = control.parent == ui::window.name ? this : findChild<QWidget *>(qName(control.parent));
     auto *widget = new Widget(parent, std::forward<Args>(args)...);
     widget->setObjectName(qName(control.name));
@@ -195,23 +197,23 @@ QPushButton *Form1::pushButton(std::string_view name, const QString &caption)
 
 void Form1::applyStackingAndTabOrder()
 {
-    std::vector<const ui::Control *> controls;
-    for (const ui::Control &control : ui::layout)
+    std::vector<const Control *> controls;
+    for (const Control &control : ui::layout)
         controls.push_back(&control);
 
-    std::ranges::sort(controls, [](const ui::Control *a, const ui::Control *b) { return a->z > b->z; });
-    for (const ui::Control *control : controls)
+    std::ranges::sort(controls, [](const Control *a, const Control *b) { return a->z > b->z; });
+    for (const Control *control : controls)
         findChild<QWidget *>(qName(control->name))->raise();
 
-    std::erase_if(controls, [](const ui::Control *c) { return c->tabIndex == ui::noTabIndex; });
-    std::ranges::sort(controls, {}, &ui::Control::tabIndex);
+    std::erase_if(controls, [](const Control *c) { return c->tabIndex == noTabIndex; });
+    std::ranges::sort(controls, {}, &Control::tabIndex);
     for (std::size_t i = 1; i < controls.size(); ++i)
         setTabOrder(findChild<QWidget *>(qName(controls[i - 1]->name)), findChild<QWidget *>(qName(controls[i]->name)));
 }
 
-nupo::Entries Form1::entries() const
+core::Entries Form1::entries() const
 {
-    nupo::Entries entries{platform::text(*Odai), {}};
+    core::Entries entries{platform::text(*Odai), {}};
     for (std::size_t i = 0; i < txt.size(); ++i)
         entries.choices[i] = platform::text(*txt[i]);
     return entries;
@@ -224,8 +226,8 @@ void Form1::Form1_Load()
 
 void Form1::imgJudge_Click()
 {
-    const nupo::Outcome outcome = nupo::decide(entries(), judge);
-    if (outcome.kind == nupo::OutcomeKind::Warning) {
+    const core::Outcome outcome = core::decide(entries(), judge);
+    if (outcome.kind == core::OutcomeKind::Warning) {
         platform::showWarning(*this, outcome.text);
         return;
     }
@@ -250,9 +252,9 @@ QLineEdit *Form1::focusedInputBox() const
 
 void Form1::mCom1_Click()
 {
-    const nupo::Text first = platform::text(*mTxt1);
-    const nupo::Text second = platform::text(*mTxt2);
-    if (const auto warning = nupo::handRaisingWarning(first, second)) {
+    const core::Text first = platform::text(*mTxt1);
+    const core::Text second = platform::text(*mTxt2);
+    if (const auto warning = core::handRaisingWarning(first, second)) {
         platform::showWarning(*this, *warning);
         return;
     }
@@ -266,3 +268,5 @@ void Form1::Timer1_Timer()
     const bool showsFrame1 = platform::handle(platform::picture(*imgJudge)) == platform::handle(platform::picture(*nupo1));
     platform::setPicture(*imgJudge, platform::picture(showsFrame1 ? *nupo2 : *nupo1));
 }
+
+} // namespace ui

@@ -24,12 +24,14 @@ class ImageBox;
 class PicturePanel;
 } // namespace platform
 
+namespace ui {
+
 class Form1 final : public QWidget {
     Q_OBJECT
 
 public:
     Form1();
-    explicit Form1(nupo::UniformSource &source);
+    explicit Form1(core::UniformSource &source);
 
 private:
     void Form1_Load();
@@ -45,11 +47,11 @@ private:
                                   const QColor &colour, const QString &caption);
     QPushButton *pushButton(std::string_view name, const QString &caption);
     void applyStackingAndTabOrder();
-    nupo::Entries entries() const;
+    core::Entries entries() const;
     QLineEdit *focusedInputBox() const;
 
     platform::ClockSeededGenerator clockSeededGenerator;
-    nupo::Judge judge;
+    core::Judge judge;
 
     // Each holder has a picture object of its own.
     platform::Picture mainPicture{QStringLiteral(":/assets/main.bmp")};
@@ -65,7 +67,7 @@ private:
     platform::PicturePanel *mKekka;
 
     QLineEdit *Odai;
-    std::array<QLineEdit *, nupo::choiceBoxCount> txt;
+    std::array<QLineEdit *, core::choiceBoxCount> txt;
     platform::ImageBox *imgJudge;
     // The input box that gets the focus back when the result panel hides;
     // the topic box until a verdict has shown.
@@ -86,3 +88,5 @@ private:
     platform::ImageBox *nupo2;
     QTimer Timer1{this};
 };
+
+} // namespace ui

@@ -11,9 +11,9 @@ namespace {
 
 // One character a box, from the first choice to the seventh: '.' empty,
 // 'x' filled, '_' blanks only.
-nupo::Choices choices(std::string_view pattern)
+core::Choices choices(std::string_view pattern)
 {
-    nupo::Choices result;
+    core::Choices result;
     for (std::size_t i = 0; i < result.size(); ++i)
         result[i] = pattern[i] == '.' ? u"" : pattern[i] == '_' ? u"  \u3000" : u"choice";
     return result;
@@ -42,7 +42,7 @@ class ChoiceCount : public testing::TestWithParam<CountCase> {};
 
 TEST_P(ChoiceCount, CountsFromTheThirdBoxDownToTheFirstEmptyOne)
 {
-    EXPECT_EQ(nupo::countChoices(choices(GetParam().pattern)), GetParam().count);
+    EXPECT_EQ(core::countChoices(choices(GetParam().pattern)), GetParam().count);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, ChoiceCount,
@@ -61,11 +61,11 @@ class ChoiceNumberBounds : public testing::TestWithParam<int> {};
 TEST_P(ChoiceNumberBounds, SpansOneToTheCountAndNoMore)
 {
     const auto count = static_cast<std::int16_t>(GetParam());
-    EXPECT_EQ(nupo::choiceNumber(0.0, count), 1);
-    EXPECT_EQ(nupo::choiceNumber(std::nextafter(1.0, 0.0), count), count);
+    EXPECT_EQ(core::choiceNumber(0.0, count), 1);
+    EXPECT_EQ(core::choiceNumber(std::nextafter(1.0, 0.0), count), count);
     // Each number owns an equal share of [0, 1).
     for (int n = 1; n <= count; ++n)
-        EXPECT_EQ(nupo::choiceNumber((n - 0.5) / count, count), n);
+        EXPECT_EQ(core::choiceNumber((n - 0.5) / count, count), n);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ChoiceNumberBounds, testing::Range(2, 8), testing::PrintToStringParamName());
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, ChoiceNumberBounds, testing::Range(2, 8), testi
 TEST(Judge, ReseedsBeforeEveryDrawAndOverwritesTheCount)
 {
     SequenceSource source({0.99, 0.0});
-    nupo::Judge judge(source);
+    core::Judge judge(source);
     EXPECT_EQ(judge.choiceCount(), 0);
 
     std::int16_t number = -1;

@@ -8,7 +8,7 @@
 
 namespace {
 
-using nupo::OutcomeKind;
+using core::OutcomeKind;
 
 // Each case is named, in the test's name and wherever GoogleTest prints it.
 template <typename Case>
@@ -19,7 +19,7 @@ std::string caseName(const testing::TestParamInfo<Case> &info)
 
 struct WarningCase {
     const char *name;
-    nupo::Choices choices;
+    core::Choices choices;
     std::u16string warning;
 };
 
@@ -33,10 +33,10 @@ class Warnings : public testing::TestWithParam<WarningCase> {};
 TEST_P(Warnings, RefuseBeforeAnyDraw)
 {
     SequenceSource source;
-    nupo::Judge judge(source);
-    const nupo::Outcome outcome = nupo::decide({u"topic", GetParam().choices}, judge);
+    core::Judge judge(source);
+    const core::Outcome outcome = core::decide({u"topic", GetParam().choices}, judge);
 
-    EXPECT_EQ(outcome, (nupo::Outcome{OutcomeKind::Warning, GetParam().warning}));
+    EXPECT_EQ(outcome, (core::Outcome{OutcomeKind::Warning, GetParam().warning}));
     EXPECT_EQ(source.calls, "");
     EXPECT_EQ(judge.choiceCount(), 0);
 }
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct VerdictCase {
     const char *name;
-    nupo::Entries entries;
+    core::Entries entries;
     double u;
     std::u16string verdict;
 };
@@ -69,12 +69,12 @@ class Verdicts : public testing::TestWithParam<VerdictCase> {};
 TEST_P(Verdicts, JoinTopicAndDrawnChoiceWithNothingBetween)
 {
     SequenceSource source({GetParam().u});
-    nupo::Judge judge(source);
-    EXPECT_EQ(nupo::decide(GetParam().entries, judge), (nupo::Outcome{OutcomeKind::Verdict, GetParam().verdict}));
+    core::Judge judge(source);
+    EXPECT_EQ(core::decide(GetParam().entries, judge), (core::Outcome{OutcomeKind::Verdict, GetParam().verdict}));
     EXPECT_EQ(source.calls, "SN");
 }
 
-const nupo::Choices seven = {u"一", u"二", u"三", u"四", u"五", u"六", u"七"};
+const core::Choices seven = {u"一", u"二", u"三", u"四", u"五", u"六", u"七"};
 
 INSTANTIATE_TEST_SUITE_P(
     Draws, Verdicts,
@@ -94,18 +94,18 @@ TEST(Verdict, LongChoiceIsUsedWhole)
 {
     const std::u16string longChoice(100000, u'長');
     SequenceSource source({0.0});
-    nupo::Judge judge(source);
-    const nupo::Outcome outcome = nupo::decide({u"t", {longChoice, u"b"}}, judge);
+    core::Judge judge(source);
+    const core::Outcome outcome = core::decide({u"t", {longChoice, u"b"}}, judge);
     EXPECT_EQ(outcome.text, u"tは" + longChoice + u"に決まり！");
 }
 
 TEST(HandRaising, WarnsUnlessBothOptionsAreFilled)
 {
     const std::u16string warning = u"決めたいことを入力してね。";
-    EXPECT_EQ(nupo::handRaisingWarning(u"", u""), warning);
-    EXPECT_EQ(nupo::handRaisingWarning(u"", u"b"), warning);
-    EXPECT_EQ(nupo::handRaisingWarning(u"a", u""), warning);
-    EXPECT_EQ(nupo::handRaisingWarning(u" ", u"\u3000"), std::nullopt);
+    EXPECT_EQ(core::handRaisingWarning(u"", u""), warning);
+    EXPECT_EQ(core::handRaisingWarning(u"", u"b"), warning);
+    EXPECT_EQ(core::handRaisingWarning(u"a", u""), warning);
+    EXPECT_EQ(core::handRaisingWarning(u" ", u"\u3000"), std::nullopt);
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST_P(Fairness, ConsecutiveNanosecondSeedsDrawEveryNumberEquallyOften)
         const double u = generator.next();
         ASSERT_GE(u, 0.0);
         ASSERT_LT(u, 1.0);
-        ++seen[nupo::choiceNumber(u, count)];
+        ++seen[core::choiceNumber(u, count)];
     }
 
     const double expected = static_cast<double>(draws) / count;
@@ -57,8 +57,8 @@ TEST(Generator, SameReadingSameValueNextReadingUnrelated)
 TEST(Generator, TightLoopOnTheRealClockReachesEveryChoice)
 {
     platform::ClockSeededGenerator generator;
-    nupo::Judge judge(generator);
-    const nupo::Choices choices = {u"1", u"2", u"3", u"4", u"5", u"6", u"7"};
+    core::Judge judge(generator);
+    const core::Choices choices = {u"1", u"2", u"3", u"4", u"5", u"6", u"7"};
 
     std::array<bool, 8> reached{};
     for (int i = 0; i < 2000; ++i) {

@@ -98,7 +98,7 @@ private:
     QPalette desktopPalette;
     QFont desktopFont;
     SequenceSource source;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<ui::Form1> form;
 };
 
 void DesktopWindowTest::initTestCase()
@@ -116,7 +116,7 @@ void DesktopWindowTest::cleanup()
 
 void DesktopWindowTest::open()
 {
-    form = std::make_unique<Form1>(source);
+    form = std::make_unique<ui::Form1>(source);
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
 }

@@ -51,12 +51,12 @@ private:
     QStringList tabWalk() const;
 
     SequenceSource source;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<ui::Form1> form;
 };
 
 void TilingWindowTest::init()
 {
-    form = std::make_unique<Form1>(source);
+    form = std::make_unique<ui::Form1>(source);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
 }

@@ -33,7 +33,7 @@ private slots:
 void WarningBoxTest::isADialogOverTheWindow()
 {
     SequenceSource source;
-    Form1 form(source);
+    ui::Form1 form(source);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     findControl<QLineEdit>(form, "Odai")->setText(QStringLiteral("お昼"));

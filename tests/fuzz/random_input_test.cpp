@@ -156,7 +156,7 @@ private:
     std::uint64_t seed = 0;
     std::mt19937_64 random;
     std::unique_ptr<platform::ClockSeededGenerator> source;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<ui::Form1> form;
     Model model;
     Reach reach;
     QStringList warningsSeen;
@@ -191,7 +191,7 @@ void RandomInputTest::randomInputKeepsTheRules()
     // The program's own generator, on a clock that counts up from the seed,
     // so that a seed replays the same verdicts.
     source = std::make_unique<platform::ClockSeededGenerator>([now = seed]() mutable { return now++; });
-    form = std::make_unique<Form1>(*source);
+    form = std::make_unique<ui::Form1>(*source);
     auto *timer = control<QTimer>(QStringLiteral("Timer1"));
     // Counts every tick, the timer's own as well as those the run delivers.
     connect(timer, &QTimer::timeout, this, [this] { ++model.ticks; });

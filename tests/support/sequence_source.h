@@ -8,7 +8,7 @@
 
 // Hands out given values and records the calls, so a test can see that the
 // generator was re-seeded before each draw, or never touched.
-class SequenceSource final : public nupo::UniformSource {
+class SequenceSource final : public core::UniformSource {
 public:
     explicit SequenceSource(std::deque<double> values = {})
         : values(std::move(values))

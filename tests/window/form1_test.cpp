@@ -156,7 +156,7 @@ private:
     void closeWarning();
 
     std::unique_ptr<SequenceSource> source;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<ui::Form1> form;
     // Polls all through a test, also inside the loop of a modal box, so that
     // a box no step expects fails the test at once instead of waiting for a
     // click that never comes.
@@ -203,7 +203,7 @@ WarningSeen Form1Test::closeWarningOpenedBy(const std::function<void()> &action)
 void Form1Test::init()
 {
     source = std::make_unique<SequenceSource>();
-    form = std::make_unique<Form1>(*source);
+    form = std::make_unique<ui::Form1>(*source);
     form->show();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
 }
@@ -216,7 +216,7 @@ void Form1Test::cleanup()
 
 void Form1Test::opensOnTheInputScreen()
 {
-    Form1 unshown(*source);
+    ui::Form1 unshown(*source);
     QVERIFY(unshown.findChild<QWidget *>("Kekka")->isHidden());
 
     QVERIFY(!resultShown());

@@ -112,7 +112,7 @@ void ReturnScreenTest::boxShowsItsStateAfterReturn()
     QFETCH(QString, changed);
     QFETCH(Change, change);
     SequenceSource source({0.0});
-    Form1 form(source);
+    ui::Form1 form(source);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     const QList<QLineEdit *> boxes{form.findChild<QLineEdit *>(QStringLiteral("txt1")),
@@ -148,7 +148,7 @@ void ReturnScreenTest::caretBlinksOnTheScreen()
     QApplication::setCursorFlashTime(1000);
     const auto steady = qScopeGuard([] { QApplication::setCursorFlashTime(0); });
     SequenceSource source;
-    Form1 form(source);
+    ui::Form1 form(source);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     auto *box = form.findChild<QLineEdit *>(QStringLiteral("txt1"));
@@ -176,7 +176,7 @@ void ReturnScreenTest::caretBlinksOnTheScreen()
 void ReturnScreenTest::choiceBoxesShowTheirLine()
 {
     SequenceSource source;
-    Form1 form(source);
+    ui::Form1 form(source);
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     const QRgb line = form.palette().color(QPalette::WindowText).rgb();
