@@ -1,4 +1,4 @@
-#include "accessibility.h"
+#include "accessibility/accessible_factory.h"
 #include "form1.h"
 #include "program_info.h"
 

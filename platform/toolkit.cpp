@@ -1,8 +1,8 @@
 #include "toolkit.h"
 
-#include "desktop_look.h"
-#include "image_box.h"
-#include "picture.h"
+#include "controls/image_box.h"
+#include "desktop/font_fit.h"
+#include "pictures/picture.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

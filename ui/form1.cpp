@@ -1,13 +1,13 @@
 #include "form1.h"
 
-#include "accessibility.h"
-#include "caption_label.h"
-#include "client_area_clip.h"
-#include "desktop_look.h"
-#include "image_box.h"
+#include "accessibility/accessible_factory.h"
+#include "controls/caption_label.h"
+#include "controls/image_box.h"
+#include "controls/picture_panel.h"
+#include "controls/text_box.h"
+#include "desktop/client_area_clip.h"
+#include "desktop/font_fit.h"
 #include "layout.h"
-#include "picture_panel.h"
-#include "text_box.h"
 #include "toolkit.h"
 
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
-#include "accessibility.h"
+#include "accessibility/accessible_factory.h"
 
-#include "caption_label.h"
-#include "caption_label_accessible.h"
-#include "image_box.h"
-#include "image_box_accessible.h"
-#include "text_box_accessible.h"
+#include "controls/caption_label.h"
+#include "controls/caption_label_accessible.h"
+#include "controls/image_box.h"
+#include "controls/image_box_accessible.h"
+#include "controls/text_box_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "desktop_look.h"
+#include "desktop/font_fit.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

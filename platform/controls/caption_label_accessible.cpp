@@ -1,7 +1,7 @@
-#include "caption_label_accessible.h"
+#include "controls/caption_label_accessible.h"
 
-#include "accessibility.h"
-#include "caption_label.h"
+#include "accessibility/accessible_factory.h"
+#include "controls/caption_label.h"
 
 namespace platform {
 
