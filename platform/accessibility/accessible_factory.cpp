@@ -1,5 +1,6 @@
 #include "accessibility/accessible_factory.h"
 
+#include "accessibility/warning_text_accessible.h"
 #include "controls/caption_label.h"
 #include "controls/caption_label_accessible.h"
 #include "controls/image_box.h"
@@ -10,36 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 
 namespace platform {
 
 namespace {
-
-constexpr char announcedProperty[] = "platformAnnouncedWhenShown";
-
-// The text of a warning box, static text that labels the box's button.
-class WarningTextAccessible final : public QAccessibleWidget {
-public:
-    explicit WarningTextAccessible(QLabel *label)
-        : QAccessibleWidget(label, QAccessible::StaticText)
-    {
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name ? static_cast<QLabel *>(widget())->text() : QAccessibleWidget::text(t);
-    }
-
-    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
-    {
-        auto result = QAccessibleWidget::relations(match);
-        auto *ok = static_cast<QMessageBox *>(widget()->parentWidget())->button(QMessageBox::Ok);
-        if (ok && (match & QAccessible::Labelled))
-            result.append({QAccessible::queryAccessibleInterface(ok), QAccessible::Labelled});
-        return result;
-    }
-};
 
 QAccessibleInterface *accessibleInterface(const QString &, QObject *object)
 {
@@ -66,21 +41,6 @@ QAccessibleInterface *accessibleInterface(const QString &, QObject *object)
 void installAccessibleInterfaces()
 {
     QAccessible::installFactory(accessibleInterface);
-}
-
-void keepGtkBridgeOut()
-{
-    qputenv("NO_AT_BRIDGE", "1");
-}
-
-void announceWhenShown(CaptionLabel &label)
-{
-    label.setProperty(announcedProperty, true);
-}
-
-bool isAnnouncedWhenShown(const CaptionLabel &label)
-{
-    return label.property(announcedProperty).toBool();
 }
 
 } // namespace platform

@@ -14,6 +14,16 @@ CaptionLabel::CaptionLabel(QWidget *parent, Qt::Alignment alignment)
     setFocusPolicy(Qt::NoFocus);
 }
 
+void CaptionLabel::setAnnouncedWhenShown(bool announced)
+{
+    this->announced = announced;
+}
+
+bool CaptionLabel::announcedWhenShown() const
+{
+    return announced;
+}
+
 void CaptionLabel::paintEvent(QPaintEvent *)
 {
     QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
