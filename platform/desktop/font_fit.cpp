@@ -9,12 +9,16 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextLayout>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
 #include <climits>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -99,9 +103,80 @@ QFont largestFitting(QFont font, const std::function<bool(const QFont &)> &fits)
     return font;
 }
 
-} // namespace
+// A fit waits until the window's first paint is on the screen, where it costs
+// the start nothing (the first one loads the Japanese face, which that paint
+// does not need), unless its control needs its font before: on the focus,
+// typed or composed text, or a paint that shows text or the caret.
+class PendingFit final : public QObject {
+public:
+    PendingFit(QWidget &control, std::function<void()> fit, std::function<bool()> paintNeedsFont)
+        : QObject(&control)
+        , fit(std::move(fit))
+        , paintNeedsFont(std::move(paintNeedsFont))
+    {
+        waiting().push_back(this);
+        control.installEventFilter(this);
+    }
 
-void fitTypedLine(QLineEdit &box, int innerHeight)
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+            run();
+            break;
+        case QEvent::Paint:
+            if (paintNeedsFont()) {
+                run();
+                break;
+            }
+            // The first paint's flush to the screen ends the pass that paints.
+            if (!queued) {
+                queued = true;
+                QTimer::singleShot(0, [] { runAll(); });
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    // In the order asked, so that boxes of one size follow each other.
+    static void runAll()
+    {
+        queued = false;
+        const std::vector<QPointer<PendingFit>> fits = std::exchange(waiting(), {});
+        for (const QPointer<PendingFit> &fit : fits)
+            if (fit)
+                fit->run();
+    }
+
+private:
+    void run()
+    {
+        std::erase(waiting(), this);
+        parent()->removeEventFilter(this);
+        const std::function<void()> toRun = std::exchange(fit, {});
+        deleteLater();
+        if (toRun)
+            toRun();
+    }
+
+    static std::vector<QPointer<PendingFit>> &waiting()
+    {
+        static std::vector<QPointer<PendingFit>> fits;
+        return fits;
+    }
+
+    inline static bool queued = false;
+    std::function<void()> fit;
+    std::function<bool()> paintNeedsFont;
+};
+
+void fitTypedLineNow(QLineEdit &box, int innerHeight)
 {
     // Boxes of one size ask the same in a row, as the seven choice boxes do;
     // the last answer serves them, as each fit draws its sample line.
@@ -123,7 +198,7 @@ void fitTypedLine(QLineEdit &box, int innerHeight)
     box.setFont(last->font);
 }
 
-void fitCaption(QPushButton &button)
+void fitCaptionNow(QPushButton &button)
 {
     QStyleOptionButton option;
     option.initFrom(&button);
@@ -134,6 +209,22 @@ void fitCaption(QPushButton &button)
         return metrics.horizontalAdvance(button.text()) <= contents.width() - 2 * faceBesideCaption
             && metrics.tightBoundingRect(button.text()).height() <= contents.height();
     }));
+}
+
+} // namespace
+
+// An empty box without the focus paints only its background and border,
+// alike in every font.
+void fitTypedLine(QLineEdit &box, int innerHeight)
+{
+    new PendingFit(
+        box, [&box, innerHeight] { fitTypedLineNow(box, innerHeight); },
+        [&box] { return box.hasFocus() || !box.text().isEmpty(); });
+}
+
+void fitCaption(QPushButton &button)
+{
+    new PendingFit(button, [&button] { fitCaptionNow(button); }, [] { return true; });
 }
 
 } // namespace platform
