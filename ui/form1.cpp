@@ -82,7 +82,8 @@ Form1::Form1(core::UniformSource &source)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf16(platform::title));
-    setWindowIcon(platform::Picture(QStringLiteral(":/assets/icon.ico")).icon());
+    // Frame 1 at every scale it is drawn for, so that the desktop picks its own.
+    setWindowIcon(frame1.icon());
     setGeometry(ui::window.pixels());
     setFixedSize(ui::window.pixels().size());
     platform::yieldFixedSizeWhenMaximised(*this);

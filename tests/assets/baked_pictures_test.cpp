@@ -134,7 +134,7 @@ void BakedPicturesTest::fileFormat()
         QCOMPARE(data.mid(12, 4), QByteArray("IHDR"));
         QCOMPARE(bigEndian32(data, 16), width);
         QCOMPARE(bigEndian32(data, 20), height);
-        QCOMPARE(int(data[24]), 4); // bits a pixel
+        QCOMPARE(int(data[24]), 8); // bits a pixel, the toolkit's writer's only depth for a palette
         QCOMPARE(int(data[25]), 3); // palette colours
         QCOMPARE(data.mid(37, 4), QByteArray("PLTE"));
         QCOMPARE(bigEndian32(data, 33), 16 * 3);

@@ -77,7 +77,7 @@ inline QSize timesScale(const QSize &size, double scale)
 }
 
 // Every baked file: the 1x ones, then at each scale each background as a
-// 4-bit PNG and each frame as an icon of its own source, the size times the
+// palette PNG and each frame as an icon of its own source, the size times the
 // scale with a part pixel counted whole.
 inline std::vector<ExpectedPicture> everyBake()
 {

@@ -37,7 +37,7 @@ const Picture *findPicture(const QString &fileName);
 inline constexpr double pictureScales[] = {1.25, 1.5, 1.75, 2, 2.5, 3};
 
 // One baked file: a picture at one scale. At 1 it is the 16-colour BMP or ICO;
-// above, a background is a 4-bit PNG (NAME@1.25x.png) rendered from the same
+// above, a background is a palette PNG (NAME@1.25x.png) rendered from the same
 // SVG, a frame an ICO (NAME@2x.ico) baked from its own grid (NAME@2x.txt),
 // the picture's size times the scale (40 pixels at 1.25).
 struct Bake {
