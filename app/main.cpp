@@ -1,4 +1,5 @@
 #include "accessibility.h"
+#include "clock_seeded_generator.h"
 #include "form1.h"
 #include "program_info.h"
 
@@ -11,7 +12,8 @@ int main(int argc, char *argv[])
     platform::installAccessibleInterfaces();
     QApplication::setApplicationVersion(QString::fromLatin1(displayVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopFileName));
-    ui::Form1 window;
+    platform::ClockSeededGenerator generator;
+    ui::Form1 window(generator);
     window.show();
     return app.exec();
 }

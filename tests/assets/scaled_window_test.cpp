@@ -77,7 +77,7 @@ void ScaledWindowTest::backgroundIsItsSourceAtTheScale()
 {
     QFETCH(QString, panel);
     QFETCH(QString, source);
-    ui::Form1 form;
+    ui::Form1 form(generator);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget *shown = form.findChild<QWidget *>(panel);
@@ -102,7 +102,7 @@ void ScaledWindowTest::backgroundIsItsSourceAtTheScale()
 // by square 18 dB at most.
 void ScaledWindowTest::mascotIsItsDrawingAtTheScale()
 {
-    ui::Form1 form;
+    ui::Form1 form(generator);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *timer = form.findChild<QTimer *>(QStringLiteral("Timer1"));
@@ -163,7 +163,7 @@ int lineRun(const QImage &screen, QPoint from, int dx, int dy, QRgb line)
 // a grey edge. Each side of every choice box must be the same whole pixels.
 void ScaledWindowTest::choiceBoxLineIsEvenOnEverySide()
 {
-    ui::Form1 form;
+    ui::Form1 form(generator);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QImage screen = form.grab().toImage().convertToFormat(QImage::Format_RGB32);

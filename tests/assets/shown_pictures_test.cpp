@@ -21,7 +21,7 @@ void ShownPicturesTest::backgroundLiesUnscaledAtItsPanelsCorner()
 {
     QFETCH(QString, panel);
     QFETCH(QString, picture);
-    ui::Form1 form;
+    ui::Form1 form(generator);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QWidget *shown = form.findChild<QWidget *>(panel);
@@ -53,7 +53,7 @@ void ShownPicturesTest::backgroundLiesUnscaledAtItsPanelsCorner()
 
 void ShownPicturesTest::windowIconIsFrame1()
 {
-    ui::Form1 form;
+    ui::Form1 form(generator);
     const QImage icon = form.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage frame1 = QImage(resource("nupo1.ico")).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(icon.size(), QSize(32, 32));
@@ -104,7 +104,7 @@ void ShownPicturesTest::mascotShowsTheSquareThroughItsTransparentPixels()
 {
     QFETCH(int, ticks);
     QFETCH(QString, frame);
-    ui::Form1 form;
+    ui::Form1 form(generator);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *timer = form.findChild<QTimer *>(QStringLiteral("Timer1"));
