@@ -106,9 +106,9 @@ using Border = platform::TextBox::Border;
 
 // What a control shows beyond its place, by the control's name: the picture
 // of a panel or image (a resource), a text box's border, a label's alignment,
-// the text and background colours, a label's font, a caption, and whether a
-// label is read out each time it comes into view. {} where the kind keeps
-// its own setting or has none.
+// the text and background colours (0xRRGGBB), a label's font, a caption, and
+// whether a label is read out each time it comes into view. {} where the kind
+// keeps its own setting or has none.
 struct Settings {
     std::string_view name;
     std::string_view picture;
@@ -122,32 +122,32 @@ struct Settings {
 
 // clang-format off
 inline constexpr std::array settings = {
-//           name        picture                       border        alignment         text      background  font         caption                  announced
-    Settings{"Main",     ":/assets/main.bmp",          {},           {},               {},       {},         {},          {},                      false},
-    Settings{"Kekka",    ":/assets/kekka.bmp",         {},           {},               {},       {},         {},          {},                      false},
-    Settings{"Picture1", ":/assets/picture1.bmp",      {},           {},               {},       {},         {},          {},                      false},
-    Settings{"mKekka",   ":/assets/mkekka.bmp",        {},           {},               {},       {},         {},          {},                      false},
-    Settings{"nupo2",    ":/assets/nupo2.ico",         {},           {},               {},       {},         {},          {},                      false},
-    Settings{"nupo1",    ":/assets/nupo1.ico",         {},           {},               {},       {},         {},          {},                      false},
+//           name        picture                  border        alignment         text      background font         caption                  announced
+    Settings{"Main",     ":/assets/main.bmp",     {},           {},               {},       {},        {},          {},                      false},
+    Settings{"Kekka",    ":/assets/kekka.bmp",    {},           {},               {},       {},        {},          {},                      false},
+    Settings{"Picture1", ":/assets/picture1.bmp", {},           {},               {},       {},        {},          {},                      false},
+    Settings{"mKekka",   ":/assets/mkekka.bmp",   {},           {},               {},       {},        {},          {},                      false},
+    Settings{"nupo2",    ":/assets/nupo2.ico",    {},           {},               {},       {},        {},          {},                      false},
+    Settings{"nupo1",    ":/assets/nupo1.ico",    {},           {},               {},       {},        {},          {},                      false},
 
-    Settings{"Odai",     {},                           Border::None, {},               {},       {},         {},          {},                      false},
-    Settings{"txt1",     {},                           Border::Line, {},               {},       {},         {},          {},                      false},
-    Settings{"txt2",     {},                           Border::Line, {},               {},       {},         {},          {},                      false},
-    Settings{"txt3",     {},                           Border::Line, {},               {},       {},         {},          {},                      false},
-    Settings{"txt4",     {},                           Border::Line, {},               {},       {},         {},          {},                      false},
-    Settings{"txt5",     {},                           Border::Line, {},               {},       {},         {},          {},                      false},
-    Settings{"txt6",     {},                           Border::Line, {},               {},       {},         {},          {},                      false},
-    Settings{"txt7",     {},                           Border::Line, {},               {},       {},         {},          {},                      false},
+    Settings{"Odai",     {},                      Border::None, {},               {},       {},        {},          {},                      false},
+    Settings{"txt1",     {},                      Border::Line, {},               {},       {},        {},          {},                      false},
+    Settings{"txt2",     {},                      Border::Line, {},               {},       {},        {},          {},                      false},
+    Settings{"txt3",     {},                      Border::Line, {},               {},       {},        {},          {},                      false},
+    Settings{"txt4",     {},                      Border::Line, {},               {},       {},        {},          {},                      false},
+    Settings{"txt5",     {},                      Border::Line, {},               {},       {},        {},          {},                      false},
+    Settings{"txt6",     {},                      Border::Line, {},               {},       {},        {},          {},                      false},
+    Settings{"txt7",     {},                      Border::Line, {},               {},       {},        {},          {},                      false},
 
-    Settings{"lblKekka", {},                           {},           Qt::AlignHCenter, 0x800000, {},         verdictFont, {},                      true},
-    Settings{"comBack",  {},                           {},           {},               {},       {},         {},          u"もういちど",           false},
+    Settings{"lblKekka", {},                      {},           Qt::AlignHCenter, 0x800000, {},        verdictFont, {},                      true},
+    Settings{"comBack",  {},                      {},           {},               {},       {},        {},          u"もういちど",           false},
 
-    Settings{"mTxt1",    {},                           Border::None, {},               0x000000, 0xFFFFFF,   {},          {},                      false},
-    Settings{"mTxt2",    {},                           Border::None, {},               {},       {},         {},          {},                      false},
-    Settings{"mCom1",    {},                           {},           {},               {},       {},         {},          u"どちらかに手をあげて", false},
+    Settings{"mTxt1",    {},                      Border::None, {},               0x000000, 0xFFFFFF,  {},          {},                      false},
+    Settings{"mTxt2",    {},                      Border::None, {},               {},       {},        {},          {},                      false},
+    Settings{"mCom1",    {},                      {},           {},               {},       {},        {},          u"どちらかに手をあげて", false},
 
-    Settings{"mLbl1",    {},                           {},           Qt::AlignLeft,    0xFFFFFF, {},         optionFont,  u"さんせい",             false},
-    Settings{"mLbl2",    {},                           {},           Qt::AlignLeft,    0xFFFFFF, {},         optionFont,  u"はんたい",             false},
+    Settings{"mLbl1",    {},                      {},           Qt::AlignLeft,    0xFFFFFF, {},        optionFont,  u"さんせい",             false},
+    Settings{"mLbl2",    {},                      {},           Qt::AlignLeft,    0xFFFFFF, {},        optionFont,  u"はんたい",             false},
 };
 // clang-format on
 
@@ -162,22 +162,22 @@ struct SpokenName {
 
 // clang-format off
 inline constexpr std::array spokenNames = {
-//             name        spoken                description
-    SpokenName{"Main",     u"入力画面",          u"Can't decide? Let me pick!"},
-    SpokenName{"Kekka",    u"結果画面",          {}},
-    SpokenName{"Picture1", u"挙手の入力画面",    {}},
-    SpokenName{"mKekka",   u"挙手の結果画面",    {}},
-    SpokenName{"Odai",     u"お題",              u"今日のお題は"},
-    SpokenName{"txt1",     u"選択肢1",           {}},
-    SpokenName{"txt2",     u"選択肢2",           {}},
-    SpokenName{"txt3",     u"選択肢3",           {}},
-    SpokenName{"txt4",     u"選択肢4",           {}},
-    SpokenName{"txt5",     u"選択肢5",           {}},
-    SpokenName{"txt6",     u"選択肢6",           {}},
-    SpokenName{"txt7",     u"選択肢7",           {}},
+//             name        spoken                 description
+    SpokenName{"Main",     u"入力画面",           u"Can't decide? Let me pick!"},
+    SpokenName{"Kekka",    u"結果画面",           {}},
+    SpokenName{"Picture1", u"挙手の入力画面",     {}},
+    SpokenName{"mKekka",   u"挙手の結果画面",     {}},
+    SpokenName{"Odai",     u"お題",               u"今日のお題は"},
+    SpokenName{"txt1",     u"選択肢1",            {}},
+    SpokenName{"txt2",     u"選択肢2",            {}},
+    SpokenName{"txt3",     u"選択肢3",            {}},
+    SpokenName{"txt4",     u"選択肢4",            {}},
+    SpokenName{"txt5",     u"選択肢5",            {}},
+    SpokenName{"txt6",     u"選択肢6",            {}},
+    SpokenName{"txt7",     u"選択肢7",            {}},
     SpokenName{"imgJudge", u"ヌポに決めてもらう", u"お題と決めたいことを入力したら、コレを押してね。"},
-    SpokenName{"mTxt1",    u"挙手の案1",         {}},
-    SpokenName{"mTxt2",    u"挙手の案2",         {}},
+    SpokenName{"mTxt1",    u"挙手の案1",          {}},
+    SpokenName{"mTxt2",    u"挙手の案2",          {}},
 };
 // clang-format on
 

@@ -106,6 +106,8 @@ private slots:
     void stackingOrder_data();
     void stackingOrder();
     void fontsFallBackToFacesWithTheSameMetrics();
+    void coloursOfTheLayout_data();
+    void coloursOfTheLayout();
     void tabWalk_data();
     void tabWalk();
     void noKeyStartsAJudgement_data();
@@ -320,6 +322,26 @@ void Form1Test::fontsFallBackToFacesWithTheSameMetrics()
         QSKIP("the named faces are installed here");
     QCOMPARE(QFontInfo(verdictFont).family(), QStringLiteral("IPAPGothic"));
     QCOMPARE(QFontInfo(optionFont).family(), QStringLiteral("IPAGothic"));
+}
+
+void Form1Test::coloursOfTheLayout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("verdict") << "lblKekka" << int(QPalette::WindowText) << QColor(0x80, 0x00, 0x00);
+    QTest::newRow("for") << "mLbl1" << int(QPalette::WindowText) << QColor(Qt::white);
+    QTest::newRow("against") << "mLbl2" << int(QPalette::WindowText) << QColor(Qt::white);
+    QTest::newRow("first option background") << "mTxt1" << int(QPalette::Base) << QColor(Qt::white);
+    QTest::newRow("first option text") << "mTxt1" << int(QPalette::Text) << QColor(Qt::black);
+}
+
+void Form1Test::coloursOfTheLayout()
+{
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QFETCH(QColor, colour);
+    QCOMPARE(control(name.toLatin1())->palette().color(QPalette::ColorRole(role)), colour);
 }
 
 void Form1Test::tabWalk_data()
