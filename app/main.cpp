@@ -1,7 +1,8 @@
-#include "accessibility.h"
-#include "clock_seeded_generator.h"
+#include "accessibility/accessible_factory.h"
+#include "accessibility/gtk_bridge.h"
 #include "form1.h"
 #include "program_info.h"
+#include "random/clock_seeded_generator.h"
 
 #include <QApplication>
 

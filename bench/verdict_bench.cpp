@@ -3,10 +3,10 @@
 // and from a click on the return button until every box of the input screen
 // is on screen again.
 
-#include "clock_seeded_generator.h"
 #include "floor_window.h"
 #include "form1.h"
 #include "paint_watch.h"
+#include "random/clock_seeded_generator.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,13 +1,14 @@
 #include "form1.h"
 
-#include "accessibility.h"
-#include "caption_label.h"
-#include "client_area_clip.h"
-#include "desktop_look.h"
-#include "image_box.h"
+#include "controls/caption_label.h"
+#include "controls/image_box.h"
+#include "controls/picture_panel.h"
+#include "controls/text_box.h"
+#include "desktop/client_area_clip.h"
+#include "desktop/fixed_size_keeper.h"
+#include "desktop/font_fit.h"
+#include "desktop/painted_palette.h"
 #include "layout.h"
-#include "picture_panel.h"
-#include "text_box.h"
 #include "toolkit.h"
 
 #include <QGuiApplication>
@@ -85,7 +86,7 @@ void label(platform::CaptionLabel &label, const ui::Settings &settings)
     setColour(label, QPalette::WindowText, settings.text);
     label.setText(qText(settings.caption));
     if (settings.announced)
-        platform::announceWhenShown(label);
+        label.setAnnouncedWhenShown(true);
 }
 
 void pushButton(QPushButton &button, const ui::Settings &settings)

@@ -6,7 +6,7 @@
 // the core decide, and applies the outcome through the same operations.
 
 #include "judgement.h"
-#include "picture.h"
+#include "pictures/picture.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clock_seeded_generator.h"
+#include "random/clock_seeded_generator.h"
 
 #include <QObject>
 
