@@ -98,3 +98,10 @@ class Layout:
 
 
 layout = Layout()
+
+
+if __name__ == "__main__":
+    # For the shell tests: python3 -m testing place | client | center NAME |
+    # rect NAME prints those numbers, separated by blanks.
+    what, *name = sys.argv[1:]
+    print(*(getattr(layout, what)(*name) if name else getattr(layout, what)))
