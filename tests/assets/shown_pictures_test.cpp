@@ -2,8 +2,8 @@
 
 #include "controls.h"
 #include "form1.h"
-#include "picture.h"
 #include "pictures.h"
+#include "pictures/picture.h"
 
 #include <QIcon>
 #include <QTest>
