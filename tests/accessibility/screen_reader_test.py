@@ -8,11 +8,11 @@ screen_reader_test.py PROGRAM
 """
 
 import subprocess
-import sys
 import unittest
 import warnings
 
 import pyatspi
+from testing import arguments, main, stop, xdotool
 
 from atspi import (
     TITLE,
@@ -50,7 +50,7 @@ CONTROLS = [
     (pyatspi.ROLE_FILLER, "挙手の結果画面", ""),
 ]
 
-program = None
+[program] = arguments("PROGRAM")
 
 
 class ScreenReaderTest(unittest.TestCase):
@@ -64,8 +64,7 @@ class ScreenReaderTest(unittest.TestCase):
             pyatspi.Registry.registerEventListener(listener, event)
             cls.addClassCleanup(pyatspi.Registry.deregisterEventListener, listener, event)
         cls.program = subprocess.Popen([program])
-        cls.addClassCleanup(cls.program.wait)
-        cls.addClassCleanup(cls.program.terminate)
+        cls.addClassCleanup(stop, cls.program)
         cls.app, cls.window = program_window(cls.program.pid)
         for name, accessible in decision_controls(cls.window).items():
             setattr(cls, name, accessible)
@@ -141,8 +140,7 @@ class ScreenReaderTest(unittest.TestCase):
     def click(accessible):
         """A real mouse click in the middle of the control."""
         e = fresh(accessible).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        subprocess.run(["xdotool", "mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2), "click", "1"],
-                       check=True)
+        xdotool("mousemove", e.x + e.width // 2, e.y + e.height // 2, "click", 1)
 
     def test_warnings_are_read_from_the_warning_box_and_closed_with_its_button(self):
         # However the box opened, its button gives the warning, for a screen
@@ -210,5 +208,4 @@ class ScreenReaderTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    program = sys.argv[1]
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    main()

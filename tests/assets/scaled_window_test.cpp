@@ -1,5 +1,6 @@
 #include "scaled_window_test.h"
 
+#include "controls.h"
 #include "form1.h"
 #include "pictures.h"
 
@@ -80,15 +81,13 @@ void ScaledWindowTest::backgroundIsItsSourceAtTheScale()
     ui::Form1 form(generator);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QWidget *shown = form.findChild<QWidget *>(panel);
-    QVERIFY(shown);
+    const auto [shown, screen, children] = grabPanel(form, panel);
     QCOMPARE(shown->devicePixelRatioF(), scale);
-    const QImage screen = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage expected = drawnAt(QStringLiteral(ASSETS_DIR "/") + source, scale);
 
     QList<QRect> controls;
-    for (const QWidget *child : shown->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        controls << touched(child->geometry(), scale);
+    for (const QRect &child : children)
+        controls << touched(child, scale);
     const QRect area = screen.rect() & expected.rect();
     int compared = 0;
     const double db = psnr(screen, expected, area, controls, compared);

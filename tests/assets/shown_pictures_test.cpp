@@ -1,5 +1,6 @@
 #include "shown_pictures_test.h"
 
+#include "controls.h"
 #include "form1.h"
 #include "pictures.h"
 #include "pictures/picture.h"
@@ -24,16 +25,11 @@ void ShownPicturesTest::backgroundLiesUnscaledAtItsPanelsCorner()
     ui::Form1 form(generator);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QWidget *shown = form.findChild<QWidget *>(panel);
-    QVERIFY(shown);
-    const QImage screen = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto [shown, screen, covered] = grabPanel(form, panel);
     const QImage expected = QImage(QStringLiteral(":/assets/") + picture).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!expected.isNull());
     QCOMPARE(screen.size(), shown->size());
 
-    QList<QRect> covered;
-    for (const QWidget *child : shown->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        covered << child->geometry();
     const QRect area = shown->rect() & expected.rect();
     int compared = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)

@@ -15,18 +15,15 @@ import json
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
-import unittest
 
-from wayland_desktop import NORMAL, WindowTestCase, await_, click, key, stop, type_text
+from testing import arguments, layout, main, stop
+from wayland_desktop import NORMAL, WindowTestCase, await_, click_control, key, type_text
 
-ASSETS, PROGRAM, COMPOSITOR = sys.argv[1], sys.argv[2], sys.argv[3]
-TOPIC = (170, 27)
-SECOND_CHOICE = (90, 97)
+ASSETS, PROGRAM, COMPOSITOR = arguments("ASSETS", "PROGRAM", "sway|kwin")
 NOBODY = 65534
 # A size the compositor sends that is not the window's own.
-LARGER = r"(?!327, 317)([4-9]\d\d|\d{4}), \d+"
+LARGER = r"(?!{}, {})([4-9]\d\d|\d{{4}}), \d+".format(*layout.client)
 ANY_SIZE = r"\d+, \d+"
 
 
@@ -166,7 +163,7 @@ class CommandedWindowTest(WindowTestCase):
     def test_commands_cannot_end_it_and_close_ends_it_with_status_0(self):
         at = self.start()
         main = self.protocol.toplevels()[0][1]
-        click(at, *TOPIC)
+        click_control(at, "Odai")
         type_text("lunch\tcurry\tnoodles")
         self.judge()
 
@@ -188,7 +185,7 @@ class CommandedWindowTest(WindowTestCase):
     def test_warning_box_survives_the_commands_and_the_entries_are_kept(self):
         at = self.start()
         main = self.protocol.toplevels()[0][1]
-        click(at, *TOPIC)
+        click_control(at, "Odai")
         type_text("lunch\tcurry")
         box, since = self.open_warning_box(at, main)
         self.protocol.await_message("the compositor never configured the warning box", since, False, "xdg_toplevel",
@@ -202,7 +199,7 @@ class CommandedWindowTest(WindowTestCase):
                                     "destroy", box)
 
         at = self.settled("the window after the warning")
-        click(at, *SECOND_CHOICE)
+        click_control(at, "txt2")
         type_text("noodles")
         self.judge()
         self.assert_running()
@@ -210,4 +207,4 @@ class CommandedWindowTest(WindowTestCase):
 
 if __name__ == "__main__":
     WindowTestCase.use(ASSETS, PROGRAM)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    main()

@@ -35,7 +35,7 @@ std::map<QString, QRect> geometries(const QWidget &window)
 
 } // namespace
 
-class TilingWindowTest final : public QObject {
+class TilingWindowTest final : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -46,12 +46,10 @@ private slots:
     void forcedLargerKeepsEveryControlAndTabStop();
 
 private:
-    QWidget *control(const char *name) const { return findControl(*form, name); }
     void forceTiledSize();
     QStringList tabWalk() const;
 
     SequenceSource source;
-    std::unique_ptr<ui::Form1> form;
 };
 
 void TilingWindowTest::init()

@@ -91,7 +91,7 @@ private:
 
 } // namespace
 
-class Form1Test final : public QObject {
+class Form1Test final : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -132,11 +132,6 @@ private slots:
     void longChoiceReachesTheVerdictWhole();
 
 private:
-    template <class T = QWidget>
-    T *control(const char *name) const
-    {
-        return findControl<T>(*form, name);
-    }
     QLineEdit *box(const char *name) const { return control<QLineEdit>(name); }
     void type(const char *name, const QString &text) const { box(name)->setText(text); }
     // The mascot clicks once the mouse event is through; this delivers that posted click.
@@ -158,7 +153,6 @@ private:
     void closeWarning();
 
     std::unique_ptr<SequenceSource> source;
-    std::unique_ptr<ui::Form1> form;
     // Polls all through a test, also inside the loop of a modal box, so that
     // a box no step expects fails the test at once instead of waiting for a
     // click that never comes.
