@@ -7,6 +7,8 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -82,7 +84,20 @@ void showWarning(QWidget &window, const core::Text &warning)
     box.button(QMessageBox::Ok)->setAccessibleDescription(box.text());
     makeRoomForTitle(box);
     yieldFixedSizeWhenMaximised(box);
-    box.exec();
+    // Where the compositor hands the keyboard to the blocked window (and
+    // sway raises it over the box), the box opens again: a new window
+    // of the focused one takes the keyboard and opens on top.
+    bool reopen = false;
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &box, [&](QWindow *focused) {
+        if (focused && focused == window.windowHandle() && box.isVisible()) {
+            reopen = true;
+            box.done(0);
+        }
+    });
+    do {
+        reopen = false;
+        box.exec();
+    } while (reopen);
 }
 
 } // namespace platform

@@ -17,15 +17,13 @@ import sys
 import tempfile
 import unittest
 
-from wayland_desktop import CLIENT, NORMAL, WindowTestCase, await_, click, drag, find_patch, key, screen, stop, type_text
+from wayland_desktop import (CLIENT, NORMAL, SECOND_CHOICE, TOPIC, WindowTestCase, await_, click, drag, find_patch, key, screen,
+                             stop, type_text)
 
 ASSETS, PROGRAM, COMPOSITOR = sys.argv[1], sys.argv[2], sys.argv[3]
 # Qt's drawn title bar: 30 pixels high above the client area, its buttons
 # centred 15 pixels above it, counted from the client area's right edge.
 TITLE_BUTTONS = {"close": 14, "maximise": 37, "minimise": 60}
-# Where the topic box and the second choice box lie in the client area.
-TOPIC = (170, 27)
-SECOND_CHOICE = (90, 97)
 
 
 def weston(socket, config):
@@ -164,6 +162,14 @@ class WaylandWindowTest(WindowTestCase):
         type_text("noodles")
         self.judge()
         self.assert_running()
+
+    def test_a_click_on_the_window_leaves_the_warning_box_on_top_with_the_keyboard(self):
+        at = self.start()
+        # The box's close button, as the active window's looks, shows whole.
+        x, y = at[0] + CLIENT[0] - TITLE_BUTTONS["close"], at[1] - 15
+        self.main_close_button = (x - 5, y - 5)
+        self.close_button = screen().crop((x - 5, y - 5, x + 6, y + 6))
+        self.box_stays_over_the_window(at, lambda _: self.box_corner())
 
     def test_warning_box_shows_its_title_whole(self):
         at = self.start()
