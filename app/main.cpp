@@ -1,4 +1,5 @@
-#include "accessibility.h"
+#include "accessibility/accessible_factory.h"
+#include "accessibility/gtk_bridge.h"
 #include "form1.h"
 #include "program_info.h"
 

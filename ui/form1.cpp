@@ -1,13 +1,14 @@
 #include "form1.h"
 
-#include "accessibility.h"
-#include "caption_label.h"
-#include "client_area_clip.h"
-#include "desktop_look.h"
-#include "image_box.h"
+#include "controls/caption_label.h"
+#include "controls/image_box.h"
+#include "controls/picture_panel.h"
+#include "controls/text_box.h"
+#include "desktop/client_area_clip.h"
+#include "desktop/fixed_size_keeper.h"
+#include "desktop/font_fit.h"
+#include "desktop/painted_palette.h"
 #include "layout.h"
-#include "picture_panel.h"
-#include "text_box.h"
 #include "toolkit.h"
 
 #include <QGuiApplication>
@@ -108,7 +109,7 @@ Form1::Form1(core::UniformSource &source)
     const QFont verdictFont = layoutFont({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")}, 15.75,
                                          QFont::Bold);
     lblKekka = label("lblKekka", Qt::AlignHCenter, verdictFont, QColor(0x80, 0x00, 0x00), QString());
-    platform::announceWhenShown(*lblKekka);
+    lblKekka->setAnnouncedWhenShown(true);
     comBack = pushButton("comBack", QStringLiteral("もういちど"));
 
     mTxt1 = textBox("mTxt1", false);

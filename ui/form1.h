@@ -5,9 +5,9 @@
 // inputs through the toolkit operations in platform/, lets the core decide,
 // and applies the outcome through the same operations.
 
-#include "clock_seeded_generator.h"
 #include "judgement.h"
-#include "picture.h"
+#include "pictures/picture.h"
+#include "random/clock_seeded_generator.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "shown_pictures_test.h"
 
 #include "form1.h"
-#include "picture.h"
 #include "pictures.h"
+#include "pictures/picture.h"
 
 #include <QIcon>
 #include <QTest>

@@ -6,9 +6,9 @@
 // joins them. NUPO_FUZZ_SEED=N plays seed N alone, NUPO_FUZZ_SEED=random a new
 // one, and NUPO_FUZZ_STEPS lengthens or shortens each run.
 
+#include "controls/image_box.h"
 #include "form1.h"
-#include "image_box.h"
-#include "clock_seeded_generator.h"
+#include "random/clock_seeded_generator.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

@@ -1,6 +1,6 @@
-#include "form1.h"
-#include "image_box.h"
 #include "controls.h"
+#include "controls/image_box.h"
+#include "form1.h"
 #include "sequence_source.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "image_box_accessible.h"
+#include "controls/image_box_accessible.h"
 
-#include "image_box.h"
+#include "controls/image_box.h"
 
 namespace platform {
 

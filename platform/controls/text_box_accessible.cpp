@@ -1,4 +1,4 @@
-#include "text_box_accessible.h"
+#include "controls/text_box_accessible.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
