@@ -189,6 +189,34 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertEqual(text_of(self.topic), "お昼")
         self.assertEqual([text_of(box) for box in self.choices[:4]], choices)
 
+    def on_screen(self):
+        """Each control a screen reader's review finds on the window's screen:
+        showing, visible and within the window; the panels that hold them
+        left out."""
+        window = fresh(self.window).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        found = []
+        for a in descendants(self.window):
+            e = a.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            inside = (e.x < window.x + window.width and e.y < window.y + window.height
+                      and e.x + e.width > window.x and e.y + e.height > window.y)
+            if (inside and a.getRole() != pyatspi.ROLE_FILLER and has_state(a, pyatspi.STATE_SHOWING)
+                    and has_state(a, pyatspi.STATE_VISIBLE)):
+                found.append((a.getRole(), a.name))
+        return found
+
+    def test_the_result_screen_shows_its_verdict_and_button_alone(self):
+        self.enter("おやつ", ["プリン", "ケーキ"])
+        press(self.mascot)
+        wait_for("the result panel", lambda: has_state(self.result_panel, pyatspi.STATE_SHOWING))
+        verdict = fresh(self.verdict).name
+        self.assertCountEqual(self.on_screen(), [(pyatspi.ROLE_NOTIFICATION, verdict),
+                                                 (pyatspi.ROLE_PUSH_BUTTON, "もういちど")])
+        press(self.back)
+        wait_for("the input panel", lambda: not has_state(self.result_panel, pyatspi.STATE_SHOWING))
+        self.assertCountEqual(self.on_screen(), [(pyatspi.ROLE_TEXT, "お題"),
+                                                 *[(pyatspi.ROLE_TEXT, f"選択肢{n}") for n in range(1, 8)],
+                                                 (pyatspi.ROLE_PUSH_BUTTON, "ヌポに決めてもらう")])
+
     def test_each_press_draws_afresh_and_is_announced(self):
         self.enter("", ["カレー", "そば"])
         seen = set()

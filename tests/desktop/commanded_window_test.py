@@ -17,8 +17,10 @@ import shutil
 import subprocess
 import tempfile
 
+from PIL import Image
+
 from testing import arguments, layout, main, stop
-from wayland_desktop import NORMAL, WindowTestCase, await_, click_control, key, type_text
+from wayland_desktop import NORMAL, WindowTestCase, await_, click_control, key, screen, type_text
 
 ASSETS, PROGRAM, COMPOSITOR = arguments("ASSETS", "PROGRAM", "sway|kwin")
 NOBODY = 65534
@@ -181,6 +183,19 @@ class CommandedWindowTest(WindowTestCase):
                                     "close", main)
         await_("the program to end when its window was closed", lambda: self.program.poll() is not None)
         self.assertEqual(self.program.returncode, 0, self.protocol.said())
+
+    def test_a_click_on_the_window_leaves_the_warning_box_on_top_with_the_keyboard(self):
+        # Both compositors centre the box over the window: its middle row,
+        # right of the choice boxes, where only the painted panel lies.
+        panel = Image.open(os.path.join(ASSETS, "main.bmp")).convert("RGB")
+        row, left, right = 160, 170, 300
+        painted = panel.crop((left, row, right, row + 1)).tobytes()
+
+        def covered(at):
+            shown = screen().crop((at[0] + left, at[1] + row, at[0] + right, at[1] + row + 1)).tobytes()
+            return shown != painted
+
+        self.box_stays_over_the_window(self.start(), covered)
 
     def test_warning_box_survives_the_commands_and_the_entries_are_kept(self):
         at = self.start()

@@ -18,6 +18,9 @@ WHITE = (255, 255, 255)
 # The configure that gives the window or its box back the normal state: a
 # size narrower than any screen's, or none, which leaves the size to it.
 NORMAL = r"[1-3]?\d?\d, \d+, array\[\d+\]"
+# Places of the client area, near its corners and edges, that a warning box
+# over the window leaves free.
+BESIDE_THE_BOX = [(250, 27), (300, 300), (10, 150), (316, 60), (160, 305)]
 
 
 def screen():
@@ -138,6 +141,25 @@ class Protocol:
                           lambda: self.find(since, request, interface, message, object_id, arguments), seconds,
                           lambda: f"{what}; {saved_screen()}; {self.pointer(since)}")
 
+    def surface(self, xdg_surface):
+        """The wl_surface under the latest xdg_surface of that id (ids are
+        used again once their object is gone)."""
+        found = None
+        for is_request, iface, _, msg, args in self.messages():
+            if is_request and iface == "xdg_wm_base" and msg == "get_xdg_surface" and f"xdg_surface@{xdg_surface}," in args:
+                found = int(re.search(r"wl_surface@(\d+)", args)[1])
+        if found is None:
+            raise AssertionError(f"no wl_surface for xdg_surface@{xdg_surface} in the protocol log")
+        return found
+
+    def focus(self, device):
+        """The surface the keyboard or the pointer is on, None if none."""
+        entered = None
+        for is_request, iface, _, msg, args in self.messages():
+            if not is_request and iface == device and msg in ("enter", "leave"):
+                entered = int(re.search(r"wl_surface@(\d+)", args)[1]) if msg == "enter" else None
+        return entered
+
     def toplevels(self):
         """(xdg_surface, xdg_toplevel) of each window the program made, in order."""
         made = []
@@ -257,6 +279,62 @@ class WindowTestCase(unittest.TestCase):
         self.protocol.await_message("the warning box never named the window as its parent", since, True,
                                     "xdg_toplevel", "set_parent", box, rf"xdg_toplevel@{main}")
         return box, since
+
+    def click_the_window_beside_the_box(self, at, main_surface):
+        """Clicks a place of the window's client area that the warning box
+        leaves free, seen to reach the window's surface."""
+        for dx, dy in BESIDE_THE_BOX:
+            mark = self.protocol.mark()
+            subprocess.run(["xdotool", "mousemove", str(at[0] + dx + 1), str(at[1] + dy),
+                            "mousemove", str(at[0] + dx), str(at[1] + dy)], check=True)
+            try:
+                await_("the pointer on the window", lambda: self.protocol.find(mark, False, "wl_pointer", "motion"),
+                       seconds=2)
+            except AssertionError:
+                continue
+            if self.protocol.focus("wl_pointer") == main_surface:
+                mark = self.protocol.mark()
+                subprocess.run(["xdotool", "click", "1"], check=True)
+                self.protocol.await_message("the click never reached the window", mark, False, "wl_pointer", "button")
+                return
+        raise AssertionError(f"the warning box covers every place tried on the window; {saved_screen()}")
+
+    def box_keeps_the_keyboard(self, since):
+        """Waits until the keyboard is on the warning box, the last window the
+        program opened; the box's toplevel."""
+        def on_the_box():
+            xdg_surface, toplevel = self.protocol.toplevels()[-1]
+            opened = self.protocol.find(since, True, "xdg_surface", "get_toplevel", xdg_surface)
+            return opened and self.protocol.focus("wl_keyboard") == self.protocol.surface(xdg_surface) and toplevel
+
+        try:
+            return await_("the keyboard on the warning box", on_the_box, seconds=5)
+        except AssertionError as failure:
+            raise AssertionError(f"after a click on the window the keyboard is on wl_surface@"
+                                 f"{self.protocol.focus('wl_keyboard')}, not on the warning box; {failure}") from None
+
+    def box_stays_over_the_window(self, at, seen_on_top):
+        """Opens the warning box, clicks the window beside it, and sees the box
+        keep the keyboard, and seen_on_top(at) hold, until Return closes it;
+        the entries are kept."""
+        main_xdg_surface, main = self.protocol.toplevels()[0]
+        click_control(at, "Odai")
+        type_text("lunch\tcurry")
+        _, since = self.open_warning_box(at, main)
+        self.box_keeps_the_keyboard(since)
+        self.click_the_window_beside_the_box(at, self.protocol.surface(main_xdg_surface))
+        box = self.box_keeps_the_keyboard(since)
+        await_("the warning box on top of the window after a click on the window", lambda: seen_on_top(at),
+               seconds=5)
+        mark = self.protocol.mark()
+        key("Return")
+        self.protocol.await_message("the warning box never closed on Return", mark, True, "xdg_toplevel", "destroy",
+                                    box)
+        at = self.settled("the window after the warning")
+        click_control(at, "txt2")
+        type_text("noodles")
+        self.judge()
+        self.assert_running()
 
     def judge(self):
         """Makes a judgement from what the window holds; where the input screen

@@ -161,6 +161,14 @@ class WaylandWindowTest(WindowTestCase):
         self.judge()
         self.assert_running()
 
+    def test_a_click_on_the_window_leaves_the_warning_box_on_top_with_the_keyboard(self):
+        at = self.start()
+        # The box's close button, as the active window's looks, shows whole.
+        x, y = at[0] + layout.client[0] - TITLE_BUTTONS["close"], at[1] - 15
+        self.main_close_button = (x - 5, y - 5)
+        self.close_button = screen().crop((x - 5, y - 5, x + 6, y + 6))
+        self.box_stays_over_the_window(at, lambda _: self.box_corner())
+
     def test_warning_box_shows_its_title_whole(self):
         at = self.start()
         main = self.protocol.toplevels()[0][1]
