@@ -134,7 +134,7 @@ void Form1::setUpWindow()
     setObjectName(qName(ui::window.name));
     setWindowTitle(QString::fromUtf16(platform::title));
     // Frame 1 at every scale it is drawn for, so that the desktop picks its own.
-    setWindowIcon(frame1.icon());
+    setWindowIcon(platform::Picture(QStringLiteral(":/assets/nupo1.ico")).icon());
     setGeometry(ui::window.pixels());
     setFixedSize(ui::window.pixels().size());
     platform::yieldFixedSizeWhenMaximised(*this);
