@@ -70,11 +70,6 @@ const char *pictureOf(std::string_view panel)
     return std::ranges::find(panelPictures, panel, &PanelPicture::panel)->file;
 }
 
-QString name(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 } // namespace
 
 void BakedPicturesTest::initTestCase()
