@@ -21,6 +21,8 @@ cmake = source = app_id = None
 BUILD_JOBS = 4
 # What the build runs by name besides CMake and the compiler: the assembler
 # binutils under it, Ninja as the generator, what packaging/ compresses with.
+# Where find_program would find dpkg's tools when PATH does not.
+SYSTEM_PROGRAMS = ["/usr/local/bin", "/usr/bin", "/bin", "/usr/local/sbin", "/usr/sbin", "/sbin"]
 TOOLS = ["as", "ld", "ar", "ranlib", "ninja", "awk", "gzip", "strip"]
 
 
@@ -56,7 +58,9 @@ class PlainBuildTest(unittest.TestCase):
                 self.assertIsNone(shutil.which("dpkg-buildflags", path=str(self.path)))
                 tree = self.scratch / f"build-{compiler}"
                 self.run_hidden(
-                    ["cmake", "-S", source, "-B", tree, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release", "-DNUPO_BUILD_TESTS=OFF"],
+                    ["cmake", "-S", source, "-B", tree, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release", "-DNUPO_BUILD_TESTS=OFF",
+                     # CMake looks for programs in the system's folders too.
+                     f"-DCMAKE_IGNORE_PATH={';'.join(SYSTEM_PROGRAMS)}"],
                     CXX=compiler, CXXFLAGS="-Werror", LDFLAGS="-Wl,--fatal-warnings",
                 )  # fmt: skip
                 self.run_hidden(["cmake", "--build", tree, "-j", BUILD_JOBS])
