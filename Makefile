@@ -60,8 +60,9 @@ uninstall:
 
 # The Debian package and its debug symbols, written into $(BUILD); dated by
 # the changelog, or by SOURCE_DATE_EPOCH when that is set.
+# CPack gives the archive's members the umask's modes.
 package: program
-	cmake --build $(BUILD) --target package
+	umask 022 && cmake --build $(BUILD) --target package
 
 # The program against the floor window; about five minutes. RUNS=N for more runs.
 bench:

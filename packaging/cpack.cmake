@@ -21,6 +21,10 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # The debug symbols beside it, as nupo-dbgsym_VERSION_ARCH.ddeb: CPack splits
 # them off the unstripped program and strips what the package holds.
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+# Before that, the compiler's notes go, as Debian's own packages lose them.
+set(CPACK_NUPO_OBJCOPY ${CMAKE_OBJCOPY})
+set(CPACK_NUPO_PROGRAM ${CMAKE_INSTALL_BINDIR}/nupo)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-compiler-notes.cmake)
 
 # Every file carries the release's day (midnight UTC, as the changelog says),
 # not the time of the build, unless SOURCE_DATE_EPOCH gives another.

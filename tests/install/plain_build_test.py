@@ -60,7 +60,9 @@ class PlainBuildTest(unittest.TestCase):
                 self.run_hidden(
                     ["cmake", "-S", source, "-B", tree, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release", "-DNUPO_BUILD_TESTS=OFF",
                      # CMake looks for programs in the system's folders too.
-                     f"-DCMAKE_IGNORE_PATH={';'.join(SYSTEM_PROGRAMS)}"],
+                     f"-DCMAKE_IGNORE_PATH={';'.join(SYSTEM_PROGRAMS)}",
+                     # Should the program come to need GoogleTest or Google Benchmark, this fails.
+                     "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON"],
                     CXX=compiler, CXXFLAGS="-Werror", LDFLAGS="-Wl,--fatal-warnings",
                 )  # fmt: skip
                 self.run_hidden(["cmake", "--build", tree, "-j", BUILD_JOBS])

@@ -1,6 +1,6 @@
 """`make install` then `make uninstall` leave a prefix as they found it: the
-installed files gone, the folders the install made gone, what was there
-before kept, empty folders too. `make install` strips unless
+installed files gone, the folders the install made gone unless something
+else was put in them, what was there before kept, empty folders too. `make install` strips unless
 DEB_BUILD_OPTIONS holds nostrip.
 
 uninstall_test.py SOURCE-DIR BUILD-DIR
@@ -24,6 +24,16 @@ def tree(root):
     return {p.relative_to(root.parent) for p in [root, *root.rglob("*")] if p.exists() or p.is_symlink()}
 
 
+def put(prefix, paths):
+    """Files, and folders where the path ends in /, that are not the program's."""
+    for path in paths:
+        (prefix / path).parent.mkdir(parents=True, exist_ok=True)
+        if path.endswith("/"):
+            (prefix / path).mkdir(exist_ok=True)
+        else:
+            (prefix / path).write_text("not the program's\n")
+
+
 def make(target, **settings):
     # The tree is built already: -o program skips building and installing packages.
     command = ["make", "--no-print-directory", "-C", source, "-o", "program", target, f"BUILD={build}"]
@@ -37,25 +47,24 @@ class UninstallTest(unittest.TestCase):
         self.scratch = Path(scratch.name)
 
     def test_uninstall_leaves_the_prefix_as_the_install_found_it(self):
-        for case, before, installs in [
-            ("a prefix the install makes", [], 1),
-            ("a prefix with files and empty folders of its own", ["bin/other", "share/applications/", "share/doc/"], 1),
-            ("installed twice", ["share/"], 2),
+        for case, before, installs, added in [
+            ("a prefix the install makes", [], 1, []),
+            ("a prefix with files and empty folders of its own", ["bin/other", "share/applications/", "share/doc/"], 1, []),
+            ("installed twice", ["share/"], 2, []),
+            ("a file put among the installed ones", [], 1, ["share/icons/hicolor/index.theme"]),
         ]:
             with self.subTest(case=case):
                 prefix = self.scratch / re.sub(r"\W", "-", case) / "prefix"
-                for path in before:
-                    (prefix / path).parent.mkdir(parents=True, exist_ok=True)
-                    if path.endswith("/"):
-                        (prefix / path).mkdir(exist_ok=True)
-                    else:
-                        (prefix / path).write_text("not the program's\n")
+                put(prefix, before)
                 found = tree(prefix)
                 for _ in range(installs):
                     make("install", PREFIX=prefix)
                 self.assertTrue((prefix / "bin/nupo").is_file())
+                put(prefix, added)
                 make("uninstall")
-                self.assertEqual(sorted(map(str, tree(prefix))), sorted(map(str, found)))
+                expected = found | {p.relative_to(prefix.parent) for a in added for p in [prefix / a, *(prefix / a).parents]
+                                    if prefix in [p, *p.parents]}  # fmt: skip
+                self.assertEqual(sorted(map(str, tree(prefix))), sorted(map(str, expected)))
 
     def test_install_strips_unless_told_not_to(self):
         for options, symbols in [("", False), ("nostrip", True), ("parallel=2 nostrip", True)]:
