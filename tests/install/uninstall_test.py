@@ -1,6 +1,7 @@
 """`make install` then `make uninstall` leave a prefix as they found it: the
 installed files gone, the folders the install made gone unless something
-else was put in them, what was there before kept, empty folders too. `make install` strips unless
+else was put in them, what was there before kept, empty folders too. The
+folders it makes are rwxr-xr-x under any umask. `make install` strips unless
 DEB_BUILD_OPTIONS holds nostrip.
 
 uninstall_test.py SOURCE-DIR BUILD-DIR
@@ -65,6 +66,15 @@ class UninstallTest(unittest.TestCase):
                 expected = found | {p.relative_to(prefix.parent) for a in added for p in [prefix / a, *(prefix / a).parents]
                                     if prefix in [p, *p.parents]}  # fmt: skip
                 self.assertEqual(sorted(map(str, tree(prefix))), sorted(map(str, expected)))
+
+    def test_installed_folders_are_open_to_all_under_a_group_writable_umask(self):
+        prefix = self.scratch / "umask"
+        command = ["make", "--no-print-directory", "-C", source, "-o", "program", "install", f"BUILD={build}", f"PREFIX={prefix}"]
+        done = subprocess.run(command, umask=0o002, capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        modes = {str(p.relative_to(prefix)): oct(p.stat().st_mode & 0o777) for p in prefix.rglob("*") if p.is_dir()}
+        self.assertEqual({p: m for p, m in modes.items() if m != "0o755"}, {})
+        make("uninstall")
 
     def test_install_strips_unless_told_not_to(self):
         for options, symbols in [("", False), ("nostrip", True), ("parallel=2 nostrip", True)]:
