@@ -94,11 +94,6 @@ std::vector<CornerJoin> cornerJoins(const QImage &image)
     return joins;
 }
 
-QString name(std::string_view text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 } // namespace
 
 void BakedPicturesTest::initTestCase()
