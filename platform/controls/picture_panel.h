@@ -14,7 +14,6 @@ class PicturePanel final : public QWidget {
 public:
     PicturePanel(QWidget *parent, const Picture &picture);
 
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
