@@ -14,8 +14,6 @@ class PicturePanel final : public QWidget {
 public:
     PicturePanel(QWidget *parent, const Picture &picture);
 
-    const Picture &picture() const { return background; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
