@@ -109,13 +109,16 @@ QFont largestFitting(QFont font, const std::function<bool(const QFont &)> &fits)
 // typed or composed text, or a paint that shows text or the caret.
 class PendingFit final : public QObject {
 public:
+    // Not the control's child: a text box drops its kept pixels on every
+    // event of a child, as its deletion.
     PendingFit(QWidget &control, std::function<void()> fit, std::function<bool()> paintNeedsFont)
-        : QObject(&control)
+        : control(&control)
         , fit(std::move(fit))
         , paintNeedsFont(std::move(paintNeedsFont))
     {
         waiting().push_back(this);
         control.installEventFilter(this);
+        connect(&control, &QObject::destroyed, this, &QObject::deleteLater);
     }
 
     bool eventFilter(QObject *, QEvent *event) override
@@ -158,11 +161,12 @@ private:
     void run()
     {
         std::erase(waiting(), this);
-        parent()->removeEventFilter(this);
         const std::function<void()> toRun = std::exchange(fit, {});
         deleteLater();
-        if (toRun)
-            toRun();
+        if (!control || !toRun)
+            return;
+        control->removeEventFilter(this);
+        toRun();
     }
 
     static std::vector<QPointer<PendingFit>> &waiting()
@@ -172,6 +176,7 @@ private:
     }
 
     inline static bool queued = false;
+    QPointer<QWidget> control;
     std::function<void()> fit;
     std::function<bool()> paintNeedsFont;
 };
