@@ -38,7 +38,7 @@ QFont layoutFont(const QStringList &families, qreal points, QFont::Weight weight
     font.setFamilies(families);
     font.setPointSizeF(points);
     font.setWeight(weight);
-    return font;
+    return platform::inWindowUnits(font);
 }
 
 // What a screen reader calls the controls that no caption of their own names,

@@ -101,6 +101,14 @@ QFont largestFitting(QFont font, const std::function<bool(const QFont &)> &fits)
 
 } // namespace
 
+QFont inWindowUnits(QFont font)
+{
+    constexpr qreal pixelsPerPoint = 96.0 / 72;
+    if (font.pointSizeF() > 0)
+        font.setPixelSize(qRound(font.pointSizeF() * pixelsPerPoint));
+    return font;
+}
+
 void fitTypedLine(QLineEdit &box, int innerHeight)
 {
     // Boxes of one size ask the same in a row, as the seven choice boxes do;
@@ -115,7 +123,7 @@ void fitTypedLine(QLineEdit &box, int innerHeight)
     if (!last || last->asked != box.font() || last->height != box.height() || last->innerHeight != innerHeight) {
         const bool bordered = innerHeight < box.height();
         last = Fitted{box.font(), box.height(), innerHeight,
-                      largestFitting(box.font(), [innerHeight, bordered](const QFont &font) {
+                      largestFitting(inWindowUnits(box.font()), [innerHeight, bordered](const QFont &font) {
                           return lineHeight(font) <= innerHeight && QFontMetrics(font).height() <= innerHeight
                               && (!bordered || clearOfBorder(font, innerHeight));
                       })};
@@ -129,7 +137,7 @@ void fitCaption(QPushButton &button)
     option.initFrom(&button);
     option.text = button.text();
     const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
-    button.setFont(largestFitting(button.font(), [&button, contents](const QFont &font) {
+    button.setFont(largestFitting(inWindowUnits(button.font()), [&button, contents](const QFont &font) {
         const QFontMetrics metrics(font);
         return metrics.horizontalAdvance(button.text()) <= contents.width() - 2 * faceBesideCaption
             && metrics.tightBoundingRect(button.text()).height() <= contents.height();
