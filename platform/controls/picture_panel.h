@@ -2,9 +2,12 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace platform {
 
 class Picture;
+
 
 // A borderless panel that draws its picture, made for the screen's scale, at
 // its top-left corner; where the picture ends, the window background colour shows.
@@ -18,8 +21,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    void paintEdgesOfPanelsAbove(QPainter &painter) const;
+    void updateEdges();
+
     const Picture &background;
 };
 

@@ -119,9 +119,9 @@ private:
     QRgb panelPixel(const char *name, int x, int y) const;
     // The window as the display shows it, once it shows the screen asked for.
     QImage shown(bool result);
-    // Pixels at a panel's fractional edges that are not the picture of the
-    // panel that must show there; empty when all are.
-    QString edgesNotShowing(const QImage &screen, const char *edgesOf, const char *showing) const;
+    // Waits for the pixels at a panel's fractional edges to show the picture
+    // of the panel that must show there; what they showed, if they never did.
+    QString edgesShowing(const char *edgesOf, const char *showing);
 
     qreal ratio = 1;
     SequenceSource source;
@@ -175,29 +175,36 @@ QImage ScaledDisplayTest::shown(bool result)
     return screen;
 }
 
-QString ScaledDisplayTest::edgesNotShowing(const QImage &screen, const char *edgesOf, const char *showing) const
+QString ScaledDisplayTest::edgesShowing(const char *edgesOf, const char *showing)
 {
     const QRectF device = onSurface(control(edgesOf));
-    const QRegion edges = QRegion(touchedPixels(device) & screen.rect()) - wholePixels(device);
-    int wrong = 0, compared = 0;
-    QString first;
-    for (const QRect &part : edges)
-        for (int y = part.top(); y <= part.bottom(); ++y)
-            for (int x = part.left(); x <= part.right(); ++x) {
-                ++compared;
-                const QRgb expected = panelPixel(showing, x, y);
-                if (screen.pixel(x, y) == expected)
-                    continue;
-                if (!wrong++)
-                    first = QStringLiteral("%1,%2 is %3, not %4").arg(x).arg(y).arg(colour(screen.pixel(x, y)), colour(expected));
-            }
-    if (!wrong)
-        return {};
-    return QStringLiteral("at %1, %2 of the %3 pixels at %4's fractional edges are not %5's picture (%6)")
-        .arg(ratio)
-        .arg(wrong)
-        .arg(compared)
-        .arg(QString::fromLatin1(edgesOf), QString::fromLatin1(showing), first);
+    QString wrong;
+    // The panels beneath may come to those pixels in a paint of their own.
+    const auto showsThem = [&] {
+        const QImage screen =
+            form->screen()->grabWindow(form->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QRegion edges = QRegion(touchedPixels(device) & screen.rect()) - wholePixels(device);
+        int differ = 0, compared = 0;
+        QString first;
+        for (const QRect &part : edges)
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x <= part.right(); ++x) {
+                    ++compared;
+                    const QRgb expected = panelPixel(showing, x, y);
+                    if (screen.pixel(x, y) != expected && !differ++)
+                        first = QStringLiteral("%1,%2 is %3, not %4")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(colour(screen.pixel(x, y)), colour(expected));
+                }
+        wrong = QStringLiteral("at %1, %2 of the %3 pixels at %4's fractional edges are not %5's picture (%6)")
+                    .arg(ratio)
+                    .arg(differ)
+                    .arg(compared)
+                    .arg(QString::fromLatin1(edgesOf), QString::fromLatin1(showing), first);
+        return differ == 0;
+    };
+    return QTest::qWaitFor(showsThem, 2000) ? QString() : wrong;
 }
 
 // A box whose edge falls inside a device pixel leaves that pixel to the
@@ -285,9 +292,8 @@ void ScaledDisplayTest::resultPanelCoversWhatItCovers()
     source.values = {0.0};
     QTest::mouseClick(control("imgJudge"), Qt::LeftButton);
     QTRY_VERIFY(control("Kekka")->isVisible());
-    const QImage screen = shown(true);
-    QVERIFY(!screen.isNull());
-    const QString wrong = edgesNotShowing(screen, "Kekka", "Kekka");
+    QVERIFY(!shown(true).isNull());
+    const QString wrong = edgesShowing("Kekka", "Kekka");
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
@@ -342,9 +348,8 @@ void ScaledDisplayTest::returnShowsTheInputPanelBesideTheResultPanel()
     QVERIFY(control("Kekka")->isVisible());
     QTest::mouseClick(control("comBack"), Qt::LeftButton);
     QVERIFY(!control("Kekka")->isVisible());
-    const QImage screen = shown(false);
-    QVERIFY(!screen.isNull());
-    const QString wrong = edgesNotShowing(screen, "Kekka", "Main");
+    QVERIFY(!shown(false).isNull());
+    const QString wrong = edgesShowing("Kekka", "Main");
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 }
 
