@@ -71,4 +71,4 @@ assets: program
 screenshots:
 	scripts/install-deps build run test
 	@$(MAKE) --no-print-directory all
-	scripts/desktop-session scripts/screenshots $(BUILD)/bin/nupo docs/screenshots
+	NUPO_SCREEN=2048x1600 scripts/desktop-session scripts/screenshots $(BUILD)/bin/nupo docs/screenshots
