@@ -1,5 +1,6 @@
 #include "toolkit.h"
 
+#include "accessibility/covered_controls.h"
 #include "controls/image_box.h"
 #include "desktop/warning_box.h"
 #include "pictures/picture.h"
@@ -31,6 +32,7 @@ void setCaption(QLabel &label, const core::Text &caption)
 void setPanelVisible(QWidget &panel, bool visible)
 {
     panel.setVisible(visible);
+    announceCoverChange(panel);
 }
 
 const Picture *picture(const ImageBox &image)

@@ -8,7 +8,6 @@ namespace platform {
 
 class Picture;
 
-
 // A borderless panel that draws its picture, made for the screen's scale, at
 // its top-left corner; where the picture ends, the window background colour shows.
 class PicturePanel final : public QWidget {
@@ -17,6 +16,7 @@ class PicturePanel final : public QWidget {
 public:
     PicturePanel(QWidget *parent, const Picture &picture);
 
+    // What a text box on the panel shows where its edges fall inside a pixel.
     const Picture &picture() const { return background; }
 
 protected:

@@ -4,10 +4,13 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -35,6 +38,42 @@ void makeRoomForTitle(QMessageBox &box)
                   grid->columnCount());
 }
 
+// Qt centres a dialog on its whole window as the dialog shows. A window
+// manager that ignores the fixed size makes the window larger, its client
+// area in the top-left corner: the box is moved on to centre on the client
+// area before its native window maps, so that it opens there.
+class OverClientArea final : public QObject {
+public:
+    OverClientArea(QWidget &box, const QWidget &window)
+        : QObject(&box)
+        , box(box)
+        , window(window)
+    {
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        // Qt places the box when it has not been placed before.
+        if (watched == &box && !box.testAttribute(Qt::WA_Moved))
+            box.windowHandle()->installEventFilter(this);
+        else if (watched == box.windowHandle()) {
+            watched->removeEventFilter(this);
+            const QSize client = window.minimumSize();
+            if (client == window.maximumSize())
+                box.move(box.pos() - (QRect({}, window.size()).center() - QRect({}, client).center()));
+        }
+        return false;
+    }
+
+private:
+    QWidget &box;
+    const QWidget &window;
+};
+
 } // namespace
 
 void showWarningBox(QWidget &window, const QString &title, const QString &warning)
@@ -44,10 +83,29 @@ void showWarningBox(QWidget &window, const QString &title, const QString &warnin
     QMessageBox box(QMessageBox::NoIcon, title, warning, QMessageBox::Ok, &window);
     box.setTextFormat(Qt::PlainText);
     // Read with the focused button, however a screen reader takes the box in.
-    box.button(QMessageBox::Ok)->setAccessibleDescription(box.text());
+    QAbstractButton *ok = box.button(QMessageBox::Ok);
+    // The desktop's theme may give the caption as a mnemonic of its own
+    // toolkit ("_OK"), which would show as typed.
+    ok->setText(QStringLiteral("OK"));
+    // Read with the focused button, however a screen reader takes the box in.
+    ok->setAccessibleDescription(box.text());
     makeRoomForTitle(box);
     yieldFixedSizeWhenMaximised(box);
-    box.exec();
+    new OverClientArea(box, window);
+    // Some compositors hand the keyboard to the blocked window when it is
+    // clicked, and sway raises it over the box: the box then opens again, as
+    // a new window of the focused one, which takes the keyboard on top.
+    bool reopen = false;
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &box, [&](QWindow *focused) {
+        if (focused && focused == window.windowHandle() && box.isVisible()) {
+            reopen = true;
+            box.done(QMessageBox::Ok);
+        }
+    });
+    do {
+        reopen = false;
+        box.exec();
+    } while (reopen);
 }
 
 } // namespace platform
