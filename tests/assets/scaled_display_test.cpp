@@ -26,8 +26,7 @@
 
 namespace {
 
-// The device pixels of a rectangle at that ratio: every one it touches, and
-// those it covers whole.
+// A rectangle's device pixels: every one it touches, and those it covers whole.
 QRect touchedPixels(const QRectF &device)
 {
     return device.toAlignedRect();
