@@ -34,7 +34,7 @@ protected:
 
 private:
     void forget();
-    void paintBorder();
+    void paintEdges();
     // Whether the line edit's next paint draws the caret, while the box knows.
     std::optional<bool> caretDrawn() const;
     bool paintsEveryPixel() const;
