@@ -1,6 +1,9 @@
 #include "pictures/picture.h"
 
+#include "pictures/four_bit_image.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
@@ -37,11 +40,23 @@ const QStringList &filesBeside(const QFileInfo &file)
     return *found;
 }
 
+// Held as the screen's surface takes it: drawn from one byte a pixel, a
+// whole panel would be converted again on every paint. The 1x bakes are
+// decoded here: the toolkit's reader looks through its image plugins first
+// and loads the icon one, which cost more than the decoding.
 QImage read(const QString &resource)
 {
+    QFile file(resource);
+    if (file.open(QIODevice::ReadOnly)) {
+        QImage decoded = decodeFourBitImage(file.readAll());
+        if (!decoded.isNull())
+            return decoded;
+    }
     QImageReader reader(resource);
     tellFormat(reader);
-    return reader.read();
+    QImage image = reader.read();
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return image;
 }
 
 } // namespace
@@ -77,10 +92,7 @@ const QImage &Picture::image(qreal devicePixelRatio) const
     if (!shown.isNull() && qFuzzyCompare(shownRatio, devicePixelRatio))
         return shown;
     const Bake &bake = bakeFor(devicePixelRatio);
-    // Held as the screen's surface takes it: drawn from one byte a pixel, a
-    // whole panel would be converted again on every paint.
     QImage image = read(bake.resource);
-    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (!qFuzzyCompare(bake.scale, devicePixelRatio)) {
         QImageReader original(bakes.front().resource);
         tellFormat(original);

@@ -1,4 +1,5 @@
 #include "baked_pictures_test.h"
+#include "four_bit_image_test.h"
 #include "shown_pictures_test.h"
 
 #include <QApplication>
@@ -8,8 +9,10 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     BakedPicturesTest baked;
+    FourBitImageTest decoder;
     ShownPicturesTest shown;
     int failed = QTest::qExec(&baked, argc, argv);
+    failed += QTest::qExec(&decoder, argc, argv);
     failed += QTest::qExec(&shown, argc, argv);
     return failed;
 }
