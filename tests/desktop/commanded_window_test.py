@@ -20,7 +20,7 @@ import tempfile
 from PIL import Image
 
 from testing import arguments, layout, main, stop
-from wayland_desktop import NORMAL, WindowTestCase, await_, click_control, key, screen, type_text
+from wayland_desktop import NORMAL, WindowTestCase, await_, click_control, key, saved_screen, screen, type_text
 
 ASSETS, PROGRAM, COMPOSITOR = arguments("ASSETS", "PROGRAM", "sway|kwin")
 NOBODY = 65534
@@ -38,6 +38,8 @@ class Sway:
                        ("floating enable", None, ANY_SIZE), ("resize set 700 600", None, LARGER)]
     BOX_COMMANDS = [("fullscreen enable", "unset_fullscreen", LARGER), ("resize set 700 600", None, LARGER)]
     CLOSE = "kill"
+    FULL_SCREEN = "fullscreen enable"
+    TILE = "floating disable"
 
     def __init__(self, test):
         self.runtime = tempfile.mkdtemp()
@@ -94,6 +96,8 @@ class KWin:
     WINDOW_COMMANDS = [(f"{ACTIVE}.fullScreen = true;", "unset_fullscreen", LARGER)]
     BOX_COMMANDS = WINDOW_COMMANDS
     CLOSE = f"{ACTIVE}.closeWindow();"
+    FULL_SCREEN = WINDOW_COMMANDS[0][0]
+    TILE = None
 
     def __init__(self, test):
         self.folder = tempfile.mkdtemp()
@@ -148,19 +152,31 @@ class CommandedWindowTest(WindowTestCase):
         await_("the compositor to focus the window", self.compositor.focuses_the_window, seconds=10)
         return at
 
-    def command_reaches(self, command, answer, size, toplevel, what):
+    def command_reaches(self, command, answer, size, toplevel, what, back=NORMAL):
         """Runs a command on the active window and sees the compositor send
-        it the size, and the window give its answer."""
+        it the size, and the window give its answer and be sent the size back;
+        where the log goes on after the last configure awaited."""
         since = self.protocol.mark()
         self.compositor.run(command)
-        self.protocol.await_message(f"{command} never reached {what}", since, False, "xdg_toplevel", "configure",
-                                    toplevel, size + r", array\[\d+\]")
+        _, configured = self.protocol.await_message(f"{command} never reached {what}", since, False, "xdg_toplevel",
+                                                    "configure", toplevel, size + r", array\[\d+\]")
         if answer:
             _, asked = self.protocol.await_message(f"{what} never asked to be normal again after {command}", since,
                                                    True, "xdg_toplevel", answer, toplevel)
-            self.protocol.await_message(f"the compositor never gave {what} its size back after {command}", asked,
-                                        False, "xdg_toplevel", "configure", toplevel, NORMAL)
+            _, configured = self.protocol.await_message(f"the compositor never gave {what} its size back after "
+                                                        f"{command}", asked, False, "xdg_toplevel", "configure",
+                                                        toplevel, back)
         self.assert_running()
+        return configured
+
+    def keeps_its_size(self, configured, what):
+        """Sees the window take the configure before that point at its own size."""
+        xdg_surface = self.protocol.toplevels()[0][0]
+        _, acked = self.protocol.await_message(f"{what} never took its configure", configured, True, "xdg_surface",
+                                               "ack_configure", xdg_surface)
+        geometry = self.protocol.find(configured, True, "xdg_surface", "set_window_geometry", xdg_surface)
+        if geometry and geometry[1] <= acked:
+            self.assertEqual(geometry[0], "0, 0, {}, {}".format(*layout.client), f"the size {what} took")
 
     def test_commands_cannot_end_it_and_close_ends_it_with_status_0(self):
         at = self.start()
@@ -183,6 +199,37 @@ class CommandedWindowTest(WindowTestCase):
                                     "close", main)
         await_("the program to end when its window was closed", lambda: self.program.poll() is not None)
         self.assertEqual(self.program.returncode, 0, self.protocol.said())
+
+    def test_full_screen_leaves_the_window_and_its_title_bar_as_they_were(self):
+        # The compositor draws the title bar: the rows above the client area,
+        # the window's frame and what lies beside it.
+        width, _ = layout.client
+
+        def title_bar():
+            image = screen()
+            at = self.input.find(image)
+            return at and image.crop((at[0] - 2, at[1] - 40, at[0] + width + 2, at[1]))
+
+        self.start()
+        main = self.protocol.toplevels()[0][1]
+        before = await_("the window's title bar", title_bar)
+        self.assertGreater(len(set(before.getdata())), 2,
+                           f"the compositor drew no title bar over the window; {saved_screen()}")
+        self.command_reaches(self.compositor.FULL_SCREEN, "unset_fullscreen", LARGER, main, "the window")
+        at = self.settled("the window after full screen")
+        await_("the title bar as it was before full screen",
+               lambda: (shown := title_bar()) and shown.tobytes() == before.tobytes(), seconds=5)
+        if self.compositor.TILE:
+            # Tiled, the window is sent the tile's size back.
+            self.command_reaches(self.compositor.TILE, None, LARGER, main, "the window")
+            self.settled("the tiled window")
+            back = self.command_reaches(self.compositor.FULL_SCREEN, "unset_fullscreen", LARGER, main,
+                                        "the tiled window", back=LARGER + r", array\[\d+\]")
+            self.keeps_its_size(back, "the tiled window after full screen")
+            at = self.settled("the tiled window after full screen")
+        click_control(at, "Odai")
+        type_text("lunch\tcurry\tnoodles")
+        self.judge()
 
     def test_a_click_on_the_window_leaves_the_warning_box_on_top_with_the_keyboard(self):
         # Both compositors centre the box over the window: its middle row,
