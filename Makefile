@@ -47,10 +47,12 @@ test:
 	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# Stripped, unless DEB_BUILD_OPTIONS holds nostrip. What it installs and the
+# Stripped, unless DEB_BUILD_OPTIONS holds nostrip; with what the installed
+# program needs to start. What it installs and the
 # folders it makes are noted in $(BUILD) for `make uninstall`, as CPack's
 # install writes install_manifest.txt too.
 install: program
+	scripts/install-deps run
 	NUPO_FOLDERS_NOTE=$(abspath $(BUILD))/uninstall-folders.txt \
 	    cmake --install $(BUILD) --prefix $(PREFIX) $(if $(filter nostrip,$(DEB_BUILD_OPTIONS)),,--strip)
 	cp $(BUILD)/install_manifest.txt $(BUILD)/uninstall-files.txt
@@ -82,4 +84,4 @@ assets: program
 screenshots:
 	scripts/install-deps build run test
 	@$(MAKE) --no-print-directory all
-	scripts/desktop-session scripts/screenshots $(BUILD)/bin/nupo docs/screenshots
+	NUPO_SCREEN=2048x1600 scripts/desktop-session scripts/screenshots $(BUILD)/bin/nupo docs/screenshots

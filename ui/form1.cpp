@@ -39,7 +39,7 @@ QFont qFont(const ui::Font &font)
     made.setFamilies({qText(font.face), qText(font.sameMetrics)});
     made.setPointSizeF(font.points);
     made.setWeight(font.weight);
-    return made;
+    return platform::inWindowUnits(made);
 }
 
 template <class Widget, class... Args>

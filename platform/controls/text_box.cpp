@@ -1,8 +1,12 @@
 #include "controls/text_box.h"
 
+#include "controls/picture_panel.h"
+#include "pictures/picture.h"
+
 #include <QBackingStore>
 #include <QChildEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleHints>
@@ -19,6 +23,8 @@ TextBox::TextBox(QWidget *parent, Border border)
     setFrame(false);
     if (border == Border::Line)
         setTextMargins(1, 1, 1, 1);
+    // Nothing beneath the box is drawn for a blink of its caret.
+    setAttribute(Qt::WA_OpaquePaintEvent, paintsEveryPixel());
     // The editing engine is a child object; its caret blinks by its own timer.
     for (QObject *child : children())
         child->installEventFilter(this);
@@ -36,10 +42,54 @@ void TextBox::forget()
 
 bool TextBox::event(QEvent *event)
 {
-    if (event->type() != QEvent::Paint)
+    switch (event->type()) {
+    case QEvent::Paint:
+    // Questions and a notice: neither changes what the box shows.
+    case QEvent::InputMethodQuery:
+    case QEvent::FocusAboutToChange:
+        return QLineEdit::event(event);
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        const bool handled = QLineEdit::event(event);
+        // The line edit shows the caret on gaining the focus, in its shown
+        // phase, unless text is selected or being composed, and hides it on
+        // losing it; the text and its scroll stay as they were.
+        caretVisible = event->type() == QEvent::FocusIn
+            ? (hasSelectedText() || composing || isReadOnly() ? std::nullopt : std::optional(true))
+            : std::optional(false);
+        blinkOn = true;
+        kept.showCaret(caretDrawn());
+        return handled;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
         forget();
-    if (event->type() == QEvent::ChildAdded)
+        const bool handled = QLineEdit::event(event);
+        // A key the line edit takes restarts the blink with the caret shown.
+        blinkOn = event->type() == QEvent::KeyRelease || event->isAccepted() ? std::optional(true) : std::nullopt;
+        return handled;
+    }
+    case QEvent::InputMethod: {
+        forget();
+        const auto *input = static_cast<const QInputMethodEvent *>(event);
+        composing = !input->preeditString().isEmpty()
+            || std::ranges::any_of(input->attributes(), [](const QInputMethodEvent::Attribute &attribute) {
+                   return attribute.type == QInputMethodEvent::Cursor && attribute.length == 0;
+               });
+        blinkOn.reset();
+        return QLineEdit::event(event);
+    }
+    case QEvent::ChildAdded:
         static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
+        break;
+    case QEvent::PaletteChange:
+        setAttribute(Qt::WA_OpaquePaintEvent, paintsEveryPixel());
+        break;
+    default:
+        break;
+    }
+    forget();
+    blinkOn.reset();
     return QLineEdit::event(event);
 }
 
@@ -49,14 +99,33 @@ bool TextBox::eventFilter(QObject *, QEvent *event)
     // caret's blink, which changes the caret's phase and nothing else.
     if (event->type() != QEvent::Timer) {
         forget();
+        blinkOn.reset();
         return false;
     }
     kept.blink();
+    if (blinkOn)
+        blinkOn = !*blinkOn;
     // Without kept pixels, the first blink paints the whole box, so that
     // every blink after it shows kept pixels.
     if (kept.isEmpty() && KeptPixels::onWholePixels(rect(), mapTo(window(), QPoint(0, 0)), devicePixelRatio()))
         update();
     return false;
+}
+
+std::optional<bool> TextBox::caretDrawn() const
+{
+    if (caretVisible == false)
+        return false;
+    if (!caretVisible || composing || !blinkOn)
+        return std::nullopt;
+    return blinkOn;
+}
+
+// The line edit fills its whole place with the base colour, the border
+// going over it.
+bool TextBox::paintsEveryPixel() const
+{
+    return palette().brush(QPalette::Base).isOpaque();
 }
 
 void TextBox::paintEvent(QPaintEvent *event)
@@ -68,7 +137,7 @@ void TextBox::paintEvent(QPaintEvent *event)
     QBackingStore *store = backingStore();
     if (!device || !store || device != store->paintDevice() || device->devType() != QInternal::Image) {
         QLineEdit::paintEvent(event);
-        paintBorder();
+        paintEdges();
         return;
     }
     const auto *surface = static_cast<const QImage *>(device);
@@ -81,19 +150,38 @@ void TextBox::paintEvent(QPaintEvent *event)
         return;
     }
     QLineEdit::paintEvent(event);
-    paintBorder();
-    kept.keep(*surface, offset, event->region(), rect(), cursorRect() & rect());
+    paintEdges();
+    kept.keep(*surface, offset, event->region(), rect(), cursorRect() & rect(), caretDrawn());
 }
 
-void TextBox::paintBorder()
+void TextBox::paintEdges()
 {
+    // Drawn in device pixels.
+    QPainter painter(this);
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF onDevice = toDevice.mapRect(QRectF(rect()));
+    painter.setWorldTransform(toDevice.inverted());
+
+    // Where the box's edge falls inside a device pixel, the pixel shows the
+    // panel's picture beneath: filled with the box's background, it would
+    // cut a line of the picture that the box meets.
+    const QRect whole(QPoint(int(std::ceil(onDevice.left())), int(std::ceil(onDevice.top()))),
+                      QPoint(int(std::floor(onDevice.right())) - 1, int(std::floor(onDevice.bottom())) - 1));
+    const QRegion parts = QRegion(onDevice.toAlignedRect()) - whole;
+    const auto *panel = qobject_cast<const PicturePanel *>(parentWidget());
+    if (panel && !parts.isEmpty()) {
+        const QImage &picture = panel->picture().image(devicePixelRatioF());
+        const QPoint panelOrigin = toDevice.map(QPointF(-pos())).toPoint();
+        for (const QRect &part : parts)
+            if (const QRect shown = part & picture.rect().translated(panelOrigin); !shown.isEmpty())
+                painter.drawImage(shown, picture, shown.translated(-panelOrigin));
+    }
+
     if (border == Border::None)
         return;
-    // Drawn in device pixels: at a fractional scale a line one unit wide
-    // would fall on one pixel and a half, thicker on some sides than others.
-    QPainter painter(this);
-    const QRect box = painter.deviceTransform().mapRect(QRectF(rect())).toRect();
-    painter.setWorldTransform(painter.deviceTransform().inverted());
+    // At a fractional scale a line one unit wide would fall on one pixel and
+    // a half, thicker on some sides than others.
+    const QRect box = onDevice.toRect();
     const int width = std::max(1, int(std::lround(devicePixelRatioF())));
     const QColor line = palette().color(QPalette::WindowText);
     painter.fillRect(box.left(), box.top(), box.width(), width, line);

@@ -9,12 +9,17 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextLayout>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -31,31 +36,46 @@ constexpr int clearRows = 1;
 // Pixels of a button's face that show on either side of its caption.
 constexpr int faceBesideCaption = 2;
 
-// The first and the last row of a text's ink, counted from its baseline.
+// Where a box lies on the window's surface: the device pixel ratio, and how
+// far into its first device row its top edge falls.
+struct OnSurface {
+    qreal ratio;
+    qreal topFraction;
+
+    bool operator==(const OnSurface &) const = default;
+};
+
+// The first and the last device row of a text's ink, counted from the box's
+// first device row.
 struct InkRows {
     int top;
     int bottom;
 };
 
-// Read from the text drawn as the boxes draw it: the font's metrics of the
-// glyphs' bounds miss the hinted ink by a row at some sizes.
-InkRows inkRows(const QString &text, const QFont &font)
+// Read from the text drawn as the box draws it, its baseline that many units
+// below the box's top edge: the font's metrics of the glyphs' bounds miss the
+// hinted ink by a row at some sizes, and at a fractional scale the ink falls
+// on device rows of its own.
+InkRows inkRows(const QString &text, const QFont &font, int baseline, const OnSurface &surface)
 {
     const QFontMetrics metrics(font);
-    const int above = 2 * metrics.height();
-    QImage image(metrics.horizontalAdvance(text) + 2 * metrics.height(), 4 * metrics.height(), QImage::Format_Grayscale8);
+    const int margin = int(std::ceil(2 * metrics.height() * surface.ratio));
+    QImage image(int(std::ceil((metrics.horizontalAdvance(text) + 2 * metrics.height()) * surface.ratio)),
+                 2 * margin + int(std::ceil(baseline * surface.ratio)), QImage::Format_Grayscale8);
     image.fill(0);
     QPainter painter(&image);
+    painter.translate(0, margin + surface.topFraction);
+    painter.scale(surface.ratio, surface.ratio);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QPoint(metrics.height(), above), text);
+    painter.drawText(QPoint(metrics.height(), baseline), text);
     painter.end();
     InkRows rows{INT_MAX, INT_MIN};
     for (int y = 0; y < image.height(); ++y) {
         const uchar *line = image.constScanLine(y);
         if (std::any_of(line, line + image.width(), [](uchar alpha) { return alpha != 0; })) {
-            rows.top = std::min(rows.top, y - above);
-            rows.bottom = y - above;
+            rows.top = std::min(rows.top, y - margin);
+            rows.bottom = y - margin;
         }
     }
     return rows;
@@ -72,22 +92,26 @@ qreal lineHeight(const QFont &font)
 }
 
 // Whether a line typed in the font keeps a row of the box's background from
-// a border right above and below the inner height; the accents of capitals
-// may reach the border but are never cut. The line edit centres a line by the
-// font's height or, when taller, by the height of the text's faces together,
-// and puts the baseline the font's ascent below: a line of Latin alone sits
-// lowest, one with Japanese from a taller fallback face highest.
-bool clearOfBorder(const QFont &font, int innerHeight)
+// the border above and below, in device pixels: the border is drawn in whole
+// ones; the accents of capitals may reach the border but are never cut. The
+// line edit centres a line in the inner height by the font's height or, when
+// taller, by the height of the text's faces together, and puts the baseline
+// the font's ascent below: a line of Latin alone sits lowest, one with
+// Japanese from a taller fallback face highest.
+bool clearOfBorder(const QFont &font, int height, int innerHeight, const OnSurface &surface)
 {
     const QFontMetrics metrics(font);
-    const InkRows clear = inkRows(clearSample, font);
-    const InkRows accents = inkRows(accentSample, font);
     const int tallest = std::max(metrics.height(), metrics.boundingRect(typedSample).height());
+    const QRect border = QRectF(0, surface.topFraction, 1, height * surface.ratio).toRect();
+    const int width = std::max(1, int(std::lround(surface.ratio)));
+    const int inside = border.top() + width, insideBottom = border.bottom() - width;
+    const int borderMargin = (height - innerHeight) / 2;
     return std::ranges::all_of(std::array{metrics.height(), tallest}, [&](int centred) {
-        const int baseline = (innerHeight - centred + 1) / 2 + metrics.ascent();
-        return baseline + clear.top >= clearRows && baseline + clear.bottom < innerHeight - clearRows
-            && baseline + accents.top >= 0
-            && baseline + accents.bottom < innerHeight;
+        const int baseline = borderMargin + (innerHeight - centred + 1) / 2 + metrics.ascent();
+        const InkRows clear = inkRows(clearSample, font, baseline, surface);
+        const InkRows accents = inkRows(accentSample, font, baseline, surface);
+        return clear.top >= inside + clearRows && clear.bottom <= insideBottom - clearRows && accents.top >= inside
+            && accents.bottom <= insideBottom;
     });
 }
 
@@ -99,41 +123,147 @@ QFont largestFitting(QFont font, const std::function<bool(const QFont &)> &fits)
     return font;
 }
 
-} // namespace
+// A fit waits until the window's first paint is on the screen, where it costs
+// the start nothing (the first one loads the Japanese face, which that paint
+// does not need), unless its control needs its font before: on the focus,
+// typed or composed text, or a paint that shows text or the caret.
+class PendingFit final : public QObject {
+public:
+    // Not the control's child: a text box drops its kept pixels on every
+    // event of a child, as its deletion.
+    PendingFit(QWidget &control, std::function<void()> fit, std::function<bool()> paintNeedsFont)
+        : control(&control)
+        , fit(std::move(fit))
+        , paintNeedsFont(std::move(paintNeedsFont))
+    {
+        waiting().push_back(this);
+        control.installEventFilter(this);
+        connect(&control, &QObject::destroyed, this, &QObject::deleteLater);
+    }
 
-void fitTypedLine(QLineEdit &box, int innerHeight)
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+            run();
+            break;
+        case QEvent::Paint:
+            if (paintNeedsFont()) {
+                run();
+                break;
+            }
+            // The first paint's flush to the screen ends the pass that paints.
+            if (!queued) {
+                queued = true;
+                QTimer::singleShot(0, [] { runAll(); });
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+    // In the order asked, so that boxes of one size follow each other.
+    static void runAll()
+    {
+        queued = false;
+        const std::vector<QPointer<PendingFit>> fits = std::exchange(waiting(), {});
+        for (const QPointer<PendingFit> &fit : fits)
+            if (fit)
+                fit->run();
+    }
+
+private:
+    void run()
+    {
+        std::erase(waiting(), this);
+        const std::function<void()> toRun = std::exchange(fit, {});
+        deleteLater();
+        if (!control || !toRun)
+            return;
+        control->removeEventFilter(this);
+        toRun();
+    }
+
+    static std::vector<QPointer<PendingFit>> &waiting()
+    {
+        static std::vector<QPointer<PendingFit>> fits;
+        return fits;
+    }
+
+    inline static bool queued = false;
+    QPointer<QWidget> control;
+    std::function<void()> fit;
+    std::function<bool()> paintNeedsFont;
+};
+
+void fitTypedLineNow(QLineEdit &box, int innerHeight)
 {
+    const qreal ratio = box.devicePixelRatioF();
+    const qreal top = box.mapTo(box.window(), QPoint(0, 0)).y() * ratio;
+    const OnSurface surface{ratio, top - std::floor(top)};
     // Boxes of one size ask the same in a row, as the seven choice boxes do;
     // the last answer serves them, as each fit draws its sample line.
     struct Fitted {
         QFont asked;
         int height;
         int innerHeight;
+        OnSurface surface;
         QFont font;
     };
     static std::optional<Fitted> last;
-    if (!last || last->asked != box.font() || last->height != box.height() || last->innerHeight != innerHeight) {
+    if (!last || last->asked != box.font() || last->height != box.height() || last->innerHeight != innerHeight
+        || last->surface != surface) {
         const bool bordered = innerHeight < box.height();
-        last = Fitted{box.font(), box.height(), innerHeight,
-                      largestFitting(box.font(), [innerHeight, bordered](const QFont &font) {
+        const int height = box.height();
+        last = Fitted{box.font(), height, innerHeight, surface,
+                      largestFitting(inWindowUnits(box.font()), [=](const QFont &font) {
                           return lineHeight(font) <= innerHeight && QFontMetrics(font).height() <= innerHeight
-                              && (!bordered || clearOfBorder(font, innerHeight));
+                              && (!bordered || clearOfBorder(font, height, innerHeight, surface));
                       })};
     }
     box.setFont(last->font);
 }
 
-void fitCaption(QPushButton &button)
+void fitCaptionNow(QPushButton &button)
 {
     QStyleOptionButton option;
     option.initFrom(&button);
     option.text = button.text();
     const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
-    button.setFont(largestFitting(button.font(), [&button, contents](const QFont &font) {
+    button.setFont(largestFitting(inWindowUnits(button.font()), [&button, contents](const QFont &font) {
         const QFontMetrics metrics(font);
         return metrics.horizontalAdvance(button.text()) <= contents.width() - 2 * faceBesideCaption
             && metrics.tightBoundingRect(button.text()).height() <= contents.height();
     }));
+}
+
+} // namespace
+
+QFont inWindowUnits(QFont font)
+{
+    constexpr qreal pixelsPerPoint = 96.0 / 72;
+    if (font.pointSizeF() > 0)
+        font.setPixelSize(qRound(font.pointSizeF() * pixelsPerPoint));
+    return font;
+}
+
+// An empty box without the focus paints only its background and border,
+// alike in every font.
+void fitTypedLine(QLineEdit &box, int innerHeight)
+{
+    new PendingFit(
+        box, [&box, innerHeight] { fitTypedLineNow(box, innerHeight); },
+        [&box] { return box.hasFocus() || !box.text().isEmpty(); });
+}
+
+void fitCaption(QPushButton &button)
+{
+    new PendingFit(button, [&button] { fitCaptionNow(button); }, [] { return true; });
 }
 
 } // namespace platform

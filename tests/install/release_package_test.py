@@ -2,8 +2,9 @@
 it: lintian, the program's hardening and its debug symbols, and two builds of
 the commit giving the same bytes, one from the checkout under umask 002, one
 from a copy without .git, as a release tarball holds it, under umask 022,
-each file dated by the changelog. Also that `make install` and
-`make package` ask for the build's packages only.
+each file dated by the changelog. Also that `make package` asks for the
+build's packages only, and `make install` for the run's besides, so that
+what it installs starts.
 
 release_package_test.py SOURCE-DIR
 """
@@ -141,12 +142,12 @@ class ReleasePackageTest(unittest.TestCase):
             sums = [installed.run(["dpkg-deb", "--info", p, "md5sums"]) for p in (self.package, self.checkout_package)]
             self.fail(f"the packages differ; their files:\n{listings[0]}\n{listings[1]}\nsums:\n{sums[0]}\n{sums[1]}")
 
-    def test_install_and_package_ask_for_the_build_packages_only(self):
-        for target in ["install", "package"]:
+    def test_install_and_package_ask_for_what_they_need_only(self):
+        for target, lists in [("install", ["build", "run"]), ("package", ["build"])]:
             with self.subTest(target=target):
                 dry_run = installed.run(["make", "--no-print-directory", "-n", "-C", source, target, "BUILD=/nonexistent"])
                 asks = [line for line in dry_run.splitlines() if "install-deps" in line]
-                self.assertEqual(asks, ["scripts/install-deps build"])
+                self.assertEqual(asks, [f"scripts/install-deps {name}" for name in lists])
 
 
 if __name__ == "__main__":
