@@ -94,6 +94,9 @@ private:
     // The window as the display shows it, once its input or result screen is painted.
     QImage shown(bool result) const;
     QRect in(const char *name) const { return control(name)->geometry().translated(control(name)->parentWidget()->pos()); }
+    // Where the choice box's line does not stand clear of its border as the
+    // display shows it, or nothing.
+    QString whereUnclear(const QImage &input, const char *name) const;
 
     QPalette desktopPalette;
     QFont desktopFont;
@@ -317,33 +320,63 @@ void DesktopWindowTest::largeFontsFitTheControls()
     const QImage input = shown(false);
     QVERIFY(!input.isNull());
     for (const char *name : {"txt1", "txt2"}) {
-        const QRect box = in(name);
-        for (int x = box.left(); x <= box.right(); ++x)
-            for (int y : {box.top(), box.bottom()})
-                QVERIFY2(input.pixelColor(x, y) == Qt::black, qPrintable(QStringLiteral("%1 border at %2,%3").arg(name).arg(x).arg(y)));
-        // A row of the box's white between the line and the border, above
-        // only where no capital's accent rises.
-        const QRect inside = box.adjusted(1, 1, -1, -1);
-        const QString line = control<QLineEdit>(name)->text();
-        for (int y : {inside.top(), inside.bottom()}) {
-            if (y == inside.top() && line == typedLine)
-                continue;
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                QVERIFY2(input.pixelColor(x, y) == Qt::white,
-                         qPrintable(QStringLiteral("%1 touches the %2 border of %3 at %4,%5, in %6 px %7")
-                                        .arg(line, y == inside.top() ? QStringLiteral("top") : QStringLiteral("bottom"),
-                                             QString::fromLatin1(name))
-                                        .arg(x)
-                                        .arg(y)
-                                        .arg(QFontInfo(control(name)->font()).pixelSize())
-                                        .arg(QFontInfo(control(name)->font()).family())));
-        }
-        // Cut at the border, the text would draw less high than it is.
-        const QRect text = inkBounds(input, inside);
-        const int wholeHeight = wholeInk(line, control(name)->font()).height();
-        QVERIFY2(qAbs(text.height() - wholeHeight) <= 1,
-                 qPrintable(QStringLiteral("%1: text %2 px high in the box, %3 px whole").arg(line).arg(text.height()).arg(wholeHeight)));
+        const QString unclear = whereUnclear(input, name);
+        QVERIFY2(unclear.isEmpty(), qPrintable(unclear));
     }
+
+    // The largest size that keeps the line clear: one pixel larger, as the
+    // desktop's font would allow, the line no longer stands clear.
+    const int fitted = QFontInfo(choice->font()).pixelSize();
+    if (fitted >= QFontInfo(QApplication::font(choice)).pixelSize())
+        return;
+    QFont larger = choice->font();
+    larger.setPixelSize(fitted + 1);
+    for (const char *name : {"txt1", "txt2"})
+        control(name)->setFont(larger);
+    const QImage largerShown = shown(false);
+    QVERIFY(!largerShown.isNull());
+    QVERIFY2(!whereUnclear(largerShown, "txt1").isEmpty() || !whereUnclear(largerShown, "txt2").isEmpty(),
+             qPrintable(QStringLiteral("the choice boxes show their text at %1 px, yet at %2 px it still stands clear "
+                                       "of their borders: the fit is not the largest that does")
+                            .arg(fitted)
+                            .arg(fitted + 1)));
+}
+
+QString DesktopWindowTest::whereUnclear(const QImage &input, const char *name) const
+{
+    const QRect box = in(name);
+    for (int x = box.left(); x <= box.right(); ++x)
+        for (int y : {box.top(), box.bottom()})
+            if (input.pixelColor(x, y) != Qt::black)
+                return QStringLiteral("%1 border at %2,%3").arg(QString::fromLatin1(name)).arg(x).arg(y);
+    // A row of the box's white between the line and the border, above
+    // only where no capital's accent rises.
+    const QRect inside = box.adjusted(1, 1, -1, -1);
+    const QString line = control<QLineEdit>(name)->text();
+    const QFontInfo font(control(name)->font());
+    for (int y : {inside.top(), inside.bottom()}) {
+        if (y == inside.top() && line == typedLine)
+            continue;
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (input.pixelColor(x, y) != Qt::white)
+                return QStringLiteral("%1 touches the %2 border of %3 at %4,%5, in %6 px %7")
+                    .arg(line, y == inside.top() ? QStringLiteral("top") : QStringLiteral("bottom"),
+                         QString::fromLatin1(name))
+                    .arg(x)
+                    .arg(y)
+                    .arg(font.pixelSize())
+                    .arg(font.family());
+    }
+    // Cut at the border, the text would draw less high than it is.
+    const QRect text = inkBounds(input, inside);
+    const int wholeHeight = wholeInk(line, control(name)->font()).height();
+    if (qAbs(text.height() - wholeHeight) > 1)
+        return QStringLiteral("%1: text %2 px high in %3, %4 px whole, in %5 px")
+            .arg(line, QString::fromLatin1(name))
+            .arg(text.height())
+            .arg(wholeHeight)
+            .arg(font.pixelSize());
+    return {};
 }
 
 QTEST_MAIN(DesktopWindowTest)
