@@ -5,6 +5,7 @@
 
 #include "form1.h"
 #include "controls.h"
+#include "image_box.h"
 #include "sequence_source.h"
 
 #include <QApplication>
@@ -82,6 +83,7 @@ private slots:
     void warningBoxFollowsTheDesktop();
     void largeFontsFitTheControls_data();
     void largeFontsFitTheControls();
+    void mascotShowsEachTickOnTheScreen();
 
 private:
     template <class T = QWidget>
@@ -377,6 +379,61 @@ QString DesktopWindowTest::whereUnclear(const QImage &input, const char *name) c
             .arg(wholeHeight)
             .arg(font.pixelSize());
     return {};
+}
+
+// The mascot's two frames, each as the window paints it afresh, must reach
+// the display in turn, tick after tick, at the scale the session runs at.
+void DesktopWindowTest::mascotShowsEachTickOnTheScreen()
+{
+    open();
+    // Where the display holds the whole square, at any scale.
+    const QRect available = form->screen()->availableGeometry();
+    if (!available.contains(form->frameGeometry())) {
+        form->move(available.topLeft());
+        QVERIFY(QTest::qWaitFor([&] { return available.contains(form->frameGeometry()); }));
+    }
+    const auto *mascot = control<platform::ImageBox>("imgJudge");
+    const std::array frames{control<platform::ImageBox>("nupo1")->picture(),
+                            control<platform::ImageBox>("nupo2")->picture()};
+    const QRect square(mascot->mapTo(form.get(), QPoint(0, 0)), mascot->size());
+    const auto onScreen = [&] {
+        return form->screen()
+            ->grabWindow(form->winId(), square.x(), square.y(), square.width(), square.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto afresh = [&] { return form->grab(square).toImage().convertToFormat(QImage::Format_RGB32); };
+
+    // The first tick shows the first frame; both frames, twice each.
+    std::array<QImage, 2> shownFrames;
+    for (int tick = 1; tick <= 4; ++tick) {
+        const std::size_t frame = (tick - 1) % 2;
+        QImage screen;
+        QImage painted;
+        const bool shows = QTest::qWaitFor(
+            [&] {
+                screen = onScreen();
+                painted = afresh();
+                return mascot->picture() == frames[frame] && screen == painted;
+            },
+            5000);
+        if (!shows) {
+            int differing = 0;
+            for (int y = 0; y < qMin(screen.height(), painted.height()); ++y)
+                for (int x = 0; x < qMin(screen.width(), painted.width()); ++x)
+                    differing += screen.pixel(x, y) != painted.pixel(x, y);
+            QFAIL(qPrintable(QStringLiteral("after tick %1 the mascot's square on the display never showed frame %2 "
+                                            "as the window paints it (%3 of its %4 x %5 pixels differ): the mascot "
+                                            "does not appear as it ticks")
+                                 .arg(tick)
+                                 .arg(frame + 1)
+                                 .arg(differing)
+                                 .arg(painted.width())
+                                 .arg(painted.height())));
+        }
+        shownFrames[frame] = screen;
+    }
+    QVERIFY2(shownFrames[0] != shownFrames[1], "the mascot's two frames look the same on the display");
 }
 
 QTEST_MAIN(DesktopWindowTest)
