@@ -31,14 +31,15 @@ program:
 	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE) -B $(BUILD) -DNUPO_BUILD_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
-run:
-	scripts/install-deps build test
-	@$(MAKE) --no-print-directory all
+# Builds as `make install` does, so that only the build's and the run's
+# packages are needed.
+run: program
+	scripts/install-deps run
 	@scripts/run-window $(BUILD)/bin/nupo
 
 # The whole suite runs in both trees; the plain tree's summary comes last.
 test:
-	scripts/install-deps build test
+	scripts/install-deps build run assets test
 	@$(call enable,NUPO_BUILD_TESTS)
 	@$(MAKE) --no-print-directory all
 	@test -f $(SANITIZED)/CMakeCache.txt || $(CONFIGURE) -B $(SANITIZED) -DNUPO_SANITIZE=ON
@@ -55,20 +56,19 @@ package: program
 
 # The program against the floor window; about five minutes. RUNS=N for more runs.
 bench:
-	scripts/install-deps build test bench
+	scripts/install-deps build run test bench
 	@$(call enable,NUPO_BUILD_BENCH)
 	@$(MAKE) --no-print-directory all
 	scripts/desktop-session bench/run-bench $(BUILD)
 
-# Bakes the picture sources in assets/ again; commit what changes.
-assets:
-	scripts/install-deps build
-	@$(MAKE) --no-print-directory configure
-	cmake --build $(BUILD) --target bake -j $(JOBS)
+# Bakes the picture sources in assets/ again; commit what changes. Built as
+# `make install` does, the bake tool needs no test packages.
+assets: program
+	scripts/install-deps assets
 	$(BUILD)/bin/bake --all assets assets
 
 # Shoots the input and the result screen from the real window under Xvfb.
 screenshots:
-	scripts/install-deps build test
+	scripts/install-deps build run test
 	@$(MAKE) --no-print-directory all
 	scripts/desktop-session scripts/screenshots $(BUILD)/bin/nupo docs/screenshots

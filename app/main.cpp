@@ -1,6 +1,8 @@
-#include "accessibility.h"
+#include "accessibility/accessible_factory.h"
+#include "accessibility/gtk_bridge.h"
 #include "form1.h"
 #include "program_info.h"
+#include "random/clock_seeded_generator.h"
 
 #include <QApplication>
 
@@ -11,7 +13,8 @@ int main(int argc, char *argv[])
     platform::installAccessibleInterfaces();
     QApplication::setApplicationVersion(QString::fromLatin1(displayVersion));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopFileName));
-    ui::Form1 window;
+    platform::ClockSeededGenerator generator;
+    ui::Form1 window(generator);
     window.show();
     return app.exec();
 }

@@ -6,6 +6,7 @@
 #include "floor_window.h"
 #include "form1.h"
 #include "paint_watch.h"
+#include "random/clock_seeded_generator.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -79,7 +80,8 @@ void showFilled(benchmark::State &state, ui::Form1 &window, const std::array<QSt
 
 void programVerdict(benchmark::State &state, const std::array<QString, 7> &choices)
 {
-    ui::Form1 window;
+    platform::ClockSeededGenerator generator;
+    ui::Form1 window(generator);
     showFilled(state, window, choices);
     auto *mascot = window.findChild<QWidget *>(QStringLiteral("imgJudge"));
     auto *back = window.findChild<QWidget *>(QStringLiteral("comBack"));
@@ -100,7 +102,8 @@ void programVerdict(benchmark::State &state, const std::array<QString, 7> &choic
 // The focus is in the box named before each judgement, as where the user typed last.
 void programReturn(benchmark::State &state, const std::array<QString, 7> &choices, const QString &typedLast)
 {
-    ui::Form1 window;
+    platform::ClockSeededGenerator generator;
+    ui::Form1 window(generator);
     showFilled(state, window, choices);
     if (!QTest::qWaitForWindowActive(&window))
         state.SkipWithError("the window never became active");

@@ -1,19 +1,12 @@
 #include "toolkit.h"
 
-#include "desktop_look.h"
-#include "image_box.h"
-#include "picture.h"
+#include "accessibility/covered_controls.h"
+#include "controls/image_box.h"
+#include "desktop/warning_box.h"
+#include "pictures/picture.h"
 
-#include <QFontDatabase>
-#include <QFontMetrics>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QSpacerItem>
-
-#include <algorithm>
 
 namespace platform {
 
@@ -22,22 +15,6 @@ namespace {
 QString toQString(const core::Text &text)
 {
     return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
-}
-
-// Title bars centre the title, Qt's own on Wayland among them, and cut it
-// off where the buttons begin: the box is wide enough for the title with
-// room for three buttons on either side, each as wide as Qt's 30-pixel bar
-// is high, in the bold face that title bars use.
-void makeRoomForTitle(QMessageBox &box)
-{
-    constexpr int buttonsWidth = 3 * 30;
-    int titleWidth = 0;
-    for (QFont font : {box.font(), QFontDatabase::systemFont(QFontDatabase::TitleFont)}) {
-        font.setBold(true);
-        titleWidth = std::max(titleWidth, QFontMetrics(font).horizontalAdvance(box.windowTitle()));
-    }
-    auto *grid = qobject_cast<QGridLayout *>(box.layout());
-    grid->addItem(new QSpacerItem(titleWidth + 2 * buttonsWidth, 0), grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 } // namespace
@@ -55,6 +32,7 @@ void setCaption(QLabel &label, const core::Text &caption)
 void setPanelVisible(QWidget &panel, bool visible)
 {
     panel.setVisible(visible);
+    announceCoverChange(panel);
 }
 
 const Picture *picture(const ImageBox &image)
@@ -74,15 +52,7 @@ std::uint32_t handle(const Picture *picture)
 
 void showWarning(QWidget &window, const core::Text &warning)
 {
-    // The warning goes in the main text, shown as plain text, so that typed
-    // markup is shown as typed and never loads or draws anything.
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(title), toQString(warning), QMessageBox::Ok, &window);
-    box.setTextFormat(Qt::PlainText);
-    // Read with the focused button, however a screen reader takes the box in.
-    box.button(QMessageBox::Ok)->setAccessibleDescription(box.text());
-    makeRoomForTitle(box);
-    yieldFixedSizeWhenMaximised(box);
-    box.exec();
+    showWarningBox(window, QString::fromUtf16(title), toQString(warning));
 }
 
 } // namespace platform

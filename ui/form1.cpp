@@ -1,13 +1,14 @@
 #include "form1.h"
 
-#include "accessibility.h"
-#include "caption_label.h"
-#include "client_area_clip.h"
-#include "desktop_look.h"
-#include "image_box.h"
+#include "controls/caption_label.h"
+#include "controls/image_box.h"
+#include "controls/picture_panel.h"
+#include "controls/text_box.h"
+#include "desktop/client_area_clip.h"
+#include "desktop/fixed_size_keeper.h"
+#include "desktop/font_fit.h"
+#include "desktop/painted_palette.h"
 #include "layout.h"
-#include "picture_panel.h"
-#include "text_box.h"
 #include "toolkit.h"
 
 #include <QGuiApplication>
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,62 +28,110 @@ QString qName(std::string_view name)
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-QString indexed(std::string_view array, std::size_t index)
+QString qText(std::u16string_view text)
 {
-    return qName(array) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The face the layout names first, then a free face with the same metrics.
-QFont layoutFont(const QStringList &families, qreal points, QFont::Weight weight)
+QFont qFont(const ui::Font &font)
 {
-    QFont font;
-    font.setFamilies(families);
-    font.setPointSizeF(points);
-    font.setWeight(weight);
-    return font;
+    QFont made;
+    made.setFamilies({qText(font.face), qText(font.sameMetrics)});
+    made.setPointSizeF(font.points);
+    made.setWeight(font.weight);
+    return made;
 }
 
-// What a screen reader calls the controls that no caption of their own names,
-// and the painted instructions it reads with them, which are pixels otherwise.
-// The arrow painted before コレ points at the mascot, so its description drops it.
-struct SpokenName {
-    std::string_view control;
-    const char16_t *name;
-    const char16_t *description = u"";
-};
-constexpr SpokenName spokenNames[] = {
-    {"Main", u"入力画面", u"Can't decide? Let me pick!"},
-    {"Kekka", u"結果画面"},
-    {"Picture1", u"挙手の入力画面"},
-    {"mKekka", u"挙手の結果画面"},
-    {"Odai", u"お題", u"今日のお題は"},
-    {"txt1", u"選択肢1"},
-    {"txt2", u"選択肢2"},
-    {"txt3", u"選択肢3"},
-    {"txt4", u"選択肢4"},
-    {"txt5", u"選択肢5"},
-    {"txt6", u"選択肢6"},
-    {"txt7", u"選択肢7"},
-    {"imgJudge", u"ヌポに決めてもらう", u"お題と決めたいことを入力したら、コレを押してね。"},
-    {"mTxt1", u"挙手の案1"},
-    {"mTxt2", u"挙手の案2"},
-};
+template <class Widget, class... Args>
+Widget *placed(const ui::Control &control, QWidget *parent, Args &&...args)
+{
+    auto *widget = new Widget(parent, std::forward<Args>(args)...);
+    widget->setObjectName(qName(control.name));
+    widget->setGeometry(control.pixels());
+    return widget;
+}
+
+void setColour(QWidget &widget, QPalette::ColorRole role, std::optional<QRgb> colour)
+{
+    if (!colour)
+        return;
+    QPalette palette = widget.palette();
+    palette.setColor(role, QColor(*colour));
+    widget.setPalette(palette);
+}
+
+void textBox(platform::TextBox &box, const ui::Settings &settings)
+{
+    // The layout sets no limit on the length; the toolkit's default would.
+    box.setMaxLength(INT_MAX);
+    setColour(box, QPalette::Base, settings.background);
+    setColour(box, QPalette::Text, settings.text);
+    const bool bordered = settings.border == ui::Border::Line;
+    if (bordered) {
+        // The choice boxes show a selection in the desktop's colour.
+        QPalette colours = box.palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            colours.setColor(group, QPalette::Highlight, QGuiApplication::palette().color(group, QPalette::Highlight));
+        box.setPalette(colours);
+    }
+    // The line border is a pixel above the text and one below it.
+    constexpr int borderLines = 2;
+    platform::fitTypedLine(box, box.height() - (bordered ? borderLines : 0));
+}
+
+void label(platform::CaptionLabel &label, const ui::Settings &settings)
+{
+    if (settings.font)
+        label.setFont(qFont(*settings.font));
+    setColour(label, QPalette::WindowText, settings.text);
+    label.setText(qText(settings.caption));
+    if (settings.announced)
+        label.setAnnouncedWhenShown(true);
+}
+
+void pushButton(QPushButton &button, const ui::Settings &settings)
+{
+    button.setText(qText(settings.caption));
+    button.setAutoDefault(false);
+    button.setFocusPolicy(Qt::StrongFocus);
+    platform::fitCaption(button);
+}
 
 } // namespace
 
 namespace ui {
-
-Form1::Form1()
-    : Form1(clockSeededGenerator)
-{
-}
 
 Form1::Form1(core::UniformSource &source)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                   | Qt::WindowCloseButtonHint)
     , judge(source)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setUpWindow();
+    buildControls();
+    findControls();
+
+    connect(imgJudge, &platform::ImageBox::clicked, this, &Form1::imgJudge_Click);
+    connect(comBack, &QPushButton::clicked, this, &Form1::comBack_Click);
+    connect(mCom1, &QPushButton::clicked, this, &Form1::mCom1_Click);
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    connect(&Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    Timer1.start(tick);
+
+    Form1_Load();
+    Odai->setFocus();
+}
+
+template <class Widget>
+Widget *Form1::find(std::string_view name) const
+{
+    auto *widget = findChild<Widget *>(qName(name));
+    Q_ASSERT(widget);
+    return widget;
+}
+
+void Form1::setUpWindow()
+{
+    setObjectName(qName(ui::window.name));
     setWindowTitle(QString::fromUtf16(platform::title));
     setWindowIcon(platform::Picture(QStringLiteral(":/assets/icon.ico")).icon());
     setGeometry(ui::window.pixels());
@@ -89,110 +140,69 @@ Form1::Form1(core::UniformSource &source)
     platform::clipToClientArea(*this);
     setPalette(platform::paintedPalette());
     setAutoFillBackground(true);
+}
 
-    Main = place<platform::PicturePanel>("Main", mainPicture);
-    Kekka = place<platform::PicturePanel>("Kekka", kekkaPicture);
-    Picture1 = place<platform::PicturePanel>("Picture1", picture1Picture);
-    mKekka = place<platform::PicturePanel>("mKekka", mKekkaPicture);
-    nupo1 = place<platform::ImageBox>("nupo1");
-    nupo2 = place<platform::ImageBox>("nupo2");
-    nupo1->setPicture(&frame1);
-    nupo2->setPicture(&frame2);
-
-    Odai = textBox("Odai", false);
-    returnFocus = Odai;
-    for (std::size_t i = 0; i < txt.size(); ++i)
-        txt[i] = textBox("txt" + std::to_string(i + 1), true);
-    imgJudge = place<platform::ImageBox>("imgJudge");
-
-    const QFont verdictFont = layoutFont({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")}, 15.75,
-                                         QFont::Bold);
-    lblKekka = label("lblKekka", Qt::AlignHCenter, verdictFont, QColor(0x80, 0x00, 0x00), QString());
-    platform::announceWhenShown(*lblKekka);
-    comBack = pushButton("comBack", QStringLiteral("もういちど"));
-
-    mTxt1 = textBox("mTxt1", false);
-    QPalette blackOnWhite = mTxt1->palette();
-    blackOnWhite.setColor(QPalette::Base, Qt::white);
-    blackOnWhite.setColor(QPalette::Text, Qt::black);
-    mTxt1->setPalette(blackOnWhite);
-    mTxt2 = textBox("mTxt2", false);
-    mCom1 = pushButton("mCom1", QStringLiteral("どちらかに手をあげて"));
-
-    const QFont optionFont = layoutFont({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")}, 14.25,
-                                        QFont::Normal);
-    mLbl1 = label("mLbl1", Qt::AlignLeft, optionFont, Qt::white, QStringLiteral("さんせい"));
-    mLbl2 = label("mLbl2", Qt::AlignLeft, optionFont, Qt::white, QStringLiteral("はんたい"));
-    for (std::size_t i = 0; i < imgRed.size(); ++i) {
-        imgRed[i] = place<platform::ImageBox>(indexed("imgRed", i).toStdString());
-        imgWh[i] = place<platform::ImageBox>(indexed("imgWh", i).toStdString());
+void Form1::buildControls()
+{
+    for (const Control &control : ui::layout) {
+        QWidget *parent = control.parent == ui::window.name ? this : find<QWidget>(control.parent);
+        build(control, parent);
     }
-
-    applyStackingAndTabOrder();
     for (const SpokenName &spoken : spokenNames) {
-        auto *widget = findChild<QWidget *>(qName(spoken.control));
-        widget->setAccessibleName(QString::fromUtf16(spoken.name));
-        widget->setAccessibleDescription(QString::fromUtf16(spoken.description));
+        auto *widget = find<QWidget>(spoken.name);
+        widget->setAccessibleName(qText(spoken.spoken));
+        widget->setAccessibleDescription(qText(spoken.description));
     }
-
-    connect(imgJudge, &platform::ImageBox::clicked, this, &Form1::imgJudge_Click);
-    connect(comBack, &QPushButton::clicked, this, &Form1::comBack_Click);
-    connect(mCom1, &QPushButton::clicked, this, &Form1::mCom1_Click);
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    connect(&Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
-    Timer1.start(1000);
-
-    Form1_Load();
-    Odai->setFocus();
+    applyStackingAndTabOrder();
 }
 
-template <class Widget, class... Args>
-Widget *Form1::place(std::string_view name, Args &&...args)
+void Form1::build(const Control &control, QWidget *parent)
 {
-    const Control &control = ui::control(name);
-    QWidget *parent = control.parent == ui::window.name ? this : findChild<QWidget *>(qName(control.parent));
-    auto *widget = new Widget(parent, std::forward<Args>(args)...);
-    widget->setObjectName(qName(control.name));
-    widget->setGeometry(control.pixels());
-    return widget;
-}
-
-QLineEdit *Form1::textBox(std::string_view name, bool bordered)
-{
-    auto *box = place<platform::TextBox>(name, bordered ? platform::TextBox::Border::Line : platform::TextBox::Border::None);
-    // The layout sets no limit on the length; the toolkit's default would.
-    box->setMaxLength(INT_MAX);
-    if (bordered) {
-        // The choice boxes show a selection in the desktop's colour.
-        QPalette colours = box->palette();
-        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            colours.setColor(group, QPalette::Highlight, QGuiApplication::palette().color(group, QPalette::Highlight));
-        box->setPalette(colours);
+    const Settings &settings = settingsOf(control.name);
+    switch (control.kind) {
+    case Kind::Panel:
+        placed<platform::PicturePanel>(control, parent, *picture(settings.picture));
+        return;
+    case Kind::TextBox:
+        textBox(*placed<platform::TextBox>(control, parent, settings.border), settings);
+        return;
+    case Kind::Label:
+        label(*placed<platform::CaptionLabel>(control, parent, settings.alignment), settings);
+        return;
+    case Kind::PushButton:
+        pushButton(*placed<QPushButton>(control, parent), settings);
+        return;
+    case Kind::Image:
+        auto *image = placed<platform::ImageBox>(control, parent);
+        if (!settings.picture.empty())
+            image->setPicture(picture(settings.picture));
+        return;
     }
-    platform::fitTypedLine(*box, box->height() - (bordered ? 2 : 0));
-    return box;
 }
 
-platform::CaptionLabel *Form1::label(std::string_view name, Qt::Alignment alignment, const QFont &font,
-                                     const QColor &colour, const QString &caption)
+const platform::Picture *Form1::picture(std::string_view resource)
 {
-    auto *label = place<platform::CaptionLabel>(name, alignment);
-    label->setFont(font);
-    QPalette textColour = label->palette();
-    textColour.setColor(QPalette::WindowText, colour);
-    label->setPalette(textColour);
-    label->setText(caption);
-    return label;
+    return &pictures.emplace_back(qName(resource));
 }
 
-QPushButton *Form1::pushButton(std::string_view name, const QString &caption)
+void Form1::findControls()
 {
-    auto *button = place<QPushButton>(name);
-    button->setText(caption);
-    button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::StrongFocus);
-    platform::fitCaption(*button);
-    return button;
+    Kekka = find<platform::PicturePanel>("Kekka");
+    mKekka = find<platform::PicturePanel>("mKekka");
+    Odai = find<QLineEdit>("Odai");
+    for (std::size_t i = 0; i < txt.size(); ++i)
+        txt[i] = find<QLineEdit>("txt" + std::to_string(i + 1));
+    imgJudge = find<platform::ImageBox>("imgJudge");
+    returnFocus = Odai;
+    lblKekka = find<platform::CaptionLabel>("lblKekka");
+    comBack = find<QPushButton>("comBack");
+    mTxt1 = find<QLineEdit>("mTxt1");
+    mTxt2 = find<QLineEdit>("mTxt2");
+    mCom1 = find<QPushButton>("mCom1");
+    mLbl1 = find<platform::CaptionLabel>("mLbl1");
+    mLbl2 = find<platform::CaptionLabel>("mLbl2");
+    nupo1 = find<platform::ImageBox>("nupo1");
+    nupo2 = find<platform::ImageBox>("nupo2");
 }
 
 void Form1::applyStackingAndTabOrder()
@@ -203,12 +213,12 @@ void Form1::applyStackingAndTabOrder()
 
     std::ranges::sort(controls, [](const Control *a, const Control *b) { return a->z > b->z; });
     for (const Control *control : controls)
-        findChild<QWidget *>(qName(control->name))->raise();
+        find<QWidget>(control->name)->raise();
 
     std::erase_if(controls, [](const Control *c) { return c->tabIndex == noTabIndex; });
     std::ranges::sort(controls, {}, &Control::tabIndex);
     for (std::size_t i = 1; i < controls.size(); ++i)
-        setTabOrder(findChild<QWidget *>(qName(controls[i - 1]->name)), findChild<QWidget *>(qName(controls[i]->name)));
+        setTabOrder(find<QWidget>(controls[i - 1]->name), find<QWidget>(controls[i]->name));
 }
 
 core::Entries Form1::entries() const

@@ -1,18 +1,18 @@
 #pragma once
 
-// The window builds every panel and control once from the layout table in
-// layout.h and wires the five events to its handlers. Each handler reads the
-// inputs through the toolkit operations in platform/, lets the core decide,
-// and applies the outcome through the same operations.
+// The window builds every panel and control once from the tables in
+// layout.h, each by its kind, and wires the five events to its handlers. Each
+// handler reads the inputs through the toolkit operations in platform/, lets
+// the core decide, and applies the outcome through the same operations.
 
-#include "clock_seeded_generator.h"
 #include "judgement.h"
-#include "picture.h"
+#include "pictures/picture.h"
 
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <deque>
 #include <string_view>
 
 class QLineEdit;
@@ -26,11 +26,13 @@ class PicturePanel;
 
 namespace ui {
 
+struct Control;
+
 class Form1 final : public QWidget {
     Q_OBJECT
 
 public:
-    Form1();
+    // The source draws every choice; it must outlive the window.
     explicit Form1(core::UniformSource &source);
 
 private:
@@ -40,30 +42,22 @@ private:
     void mCom1_Click();
     void Timer1_Timer();
 
-    template <class Widget, class... Args>
-    Widget *place(std::string_view name, Args &&...args);
-    QLineEdit *textBox(std::string_view name, bool bordered);
-    platform::CaptionLabel *label(std::string_view name, Qt::Alignment alignment, const QFont &font,
-                                  const QColor &colour, const QString &caption);
-    QPushButton *pushButton(std::string_view name, const QString &caption);
+    void setUpWindow();
+    void buildControls();
+    void build(const Control &control, QWidget *parent);
+    const platform::Picture *picture(std::string_view resource);
+    void findControls();
+    template <class Widget>
+    Widget *find(std::string_view name) const;
     void applyStackingAndTabOrder();
     core::Entries entries() const;
     QLineEdit *focusedInputBox() const;
 
-    platform::ClockSeededGenerator clockSeededGenerator;
     core::Judge judge;
-
     // Each holder has a picture object of its own.
-    platform::Picture mainPicture{QStringLiteral(":/assets/main.bmp")};
-    platform::Picture kekkaPicture{QStringLiteral(":/assets/kekka.bmp")};
-    platform::Picture picture1Picture{QStringLiteral(":/assets/picture1.bmp")};
-    platform::Picture mKekkaPicture{QStringLiteral(":/assets/mkekka.bmp")};
-    platform::Picture frame1{QStringLiteral(":/assets/nupo1.ico")};
-    platform::Picture frame2{QStringLiteral(":/assets/nupo2.ico")};
+    std::deque<platform::Picture> pictures;
 
-    platform::PicturePanel *Main;
     platform::PicturePanel *Kekka;
-    platform::PicturePanel *Picture1;
     platform::PicturePanel *mKekka;
 
     QLineEdit *Odai;
@@ -81,8 +75,6 @@ private:
     QPushButton *mCom1;
     platform::CaptionLabel *mLbl1;
     platform::CaptionLabel *mLbl2;
-    std::array<platform::ImageBox *, 7> imgRed;
-    std::array<platform::ImageBox *, 7> imgWh;
 
     platform::ImageBox *nupo1;
     platform::ImageBox *nupo2;

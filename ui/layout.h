@@ -1,8 +1,15 @@
 #pragma once
 
+#include "controls/text_box.h"
+
+#include <QFont>
 #include <QRect>
+#include <QRgb>
 
 #include <array>
+#include <chrono>
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace ui {
@@ -11,6 +18,11 @@ enum class Kind { Panel, TextBox, Label, PushButton, Image };
 
 inline constexpr int noTabIndex = -1;
 inline constexpr int twipsPerPixel = 15;
+
+// Timer1 moves the mascot on by a frame at every tick.
+inline constexpr std::chrono::milliseconds tick{1000};
+// imgRed and imgWh, the slots of the show of hands, have this many controls each.
+inline constexpr std::size_t handRaisingSlots = 7;
 
 // One control as the window's layout gives it: place and size in twips from
 // the parent's top-left corner; z is its place among its siblings, 0 on top.
@@ -79,12 +91,112 @@ inline constexpr std::array layout = {
 // The window: client area and where its top-left corner lies on the screen, in twips.
 inline constexpr Control window{"Form1", Panel, "", 2805, 2115, 4905, 4755, noTabIndex, 0};
 
+// A face the layout names, then a free face with the same metrics for where
+// the named one is missing.
+struct Font {
+    std::u16string_view face, sameMetrics;
+    qreal points;
+    QFont::Weight weight;
+};
+
+inline constexpr Font verdictFont{u"ＭＳ Ｐゴシック", u"IPAPGothic", 15.75, QFont::Bold};
+inline constexpr Font optionFont{u"ＭＳ ゴシック", u"IPAGothic", 14.25, QFont::Normal};
+
+using Border = platform::TextBox::Border;
+
+// What a control shows beyond its place, by the control's name: the picture
+// of a panel or image (a resource), a text box's border, a label's alignment,
+// the text and background colours (0xRRGGBB), a label's font, a caption, and
+// whether a label is read out each time it comes into view. {} where the kind
+// keeps its own setting or has none.
+struct Settings {
+    std::string_view name;
+    std::string_view picture;
+    Border border;
+    Qt::Alignment alignment;
+    std::optional<QRgb> text, background;
+    std::optional<Font> font;
+    std::u16string_view caption;
+    bool announced;
+};
+
+// clang-format off
+inline constexpr std::array settings = {
+//           name        picture                  border        alignment         text      background font         caption                  announced
+    Settings{"Main",     ":/assets/main.bmp",     {},           {},               {},       {},        {},          {},                      false},
+    Settings{"Kekka",    ":/assets/kekka.bmp",    {},           {},               {},       {},        {},          {},                      false},
+    Settings{"Picture1", ":/assets/picture1.bmp", {},           {},               {},       {},        {},          {},                      false},
+    Settings{"mKekka",   ":/assets/mkekka.bmp",   {},           {},               {},       {},        {},          {},                      false},
+    Settings{"nupo2",    ":/assets/nupo2.ico",    {},           {},               {},       {},        {},          {},                      false},
+    Settings{"nupo1",    ":/assets/nupo1.ico",    {},           {},               {},       {},        {},          {},                      false},
+
+    Settings{"Odai",     {},                      Border::None, {},               {},       {},        {},          {},                      false},
+    Settings{"txt1",     {},                      Border::Line, {},               {},       {},        {},          {},                      false},
+    Settings{"txt2",     {},                      Border::Line, {},               {},       {},        {},          {},                      false},
+    Settings{"txt3",     {},                      Border::Line, {},               {},       {},        {},          {},                      false},
+    Settings{"txt4",     {},                      Border::Line, {},               {},       {},        {},          {},                      false},
+    Settings{"txt5",     {},                      Border::Line, {},               {},       {},        {},          {},                      false},
+    Settings{"txt6",     {},                      Border::Line, {},               {},       {},        {},          {},                      false},
+    Settings{"txt7",     {},                      Border::Line, {},               {},       {},        {},          {},                      false},
+
+    Settings{"lblKekka", {},                      {},           Qt::AlignHCenter, 0x800000, {},        verdictFont, {},                      true},
+    Settings{"comBack",  {},                      {},           {},               {},       {},        {},          u"もういちど",           false},
+
+    Settings{"mTxt1",    {},                      Border::None, {},               0x000000, 0xFFFFFF,  {},          {},                      false},
+    Settings{"mTxt2",    {},                      Border::None, {},               {},       {},        {},          {},                      false},
+    Settings{"mCom1",    {},                      {},           {},               {},       {},        {},          u"どちらかに手をあげて", false},
+
+    Settings{"mLbl1",    {},                      {},           Qt::AlignLeft,    0xFFFFFF, {},        optionFont,  u"さんせい",             false},
+    Settings{"mLbl2",    {},                      {},           Qt::AlignLeft,    0xFFFFFF, {},        optionFont,  u"はんたい",             false},
+};
+// clang-format on
+
+// What a screen reader calls the controls that no caption of their own names,
+// and the painted instructions it reads with them, which are pixels otherwise.
+// The arrow painted before コレ points at the mascot, so its description drops it.
+struct SpokenName {
+    std::string_view name;
+    std::u16string_view spoken;
+    std::u16string_view description;
+};
+
+// clang-format off
+inline constexpr std::array spokenNames = {
+//             name        spoken                 description
+    SpokenName{"Main",     u"入力画面",           u"Can't decide? Let me pick!"},
+    SpokenName{"Kekka",    u"結果画面",           {}},
+    SpokenName{"Picture1", u"挙手の入力画面",     {}},
+    SpokenName{"mKekka",   u"挙手の結果画面",     {}},
+    SpokenName{"Odai",     u"お題",               u"今日のお題は"},
+    SpokenName{"txt1",     u"選択肢1",            {}},
+    SpokenName{"txt2",     u"選択肢2",            {}},
+    SpokenName{"txt3",     u"選択肢3",            {}},
+    SpokenName{"txt4",     u"選択肢4",            {}},
+    SpokenName{"txt5",     u"選択肢5",            {}},
+    SpokenName{"txt6",     u"選択肢6",            {}},
+    SpokenName{"txt7",     u"選択肢7",            {}},
+    SpokenName{"imgJudge", u"ヌポに決めてもらう", u"お題と決めたいことを入力したら、コレを押してね。"},
+    SpokenName{"mTxt1",    u"挙手の案1",          {}},
+    SpokenName{"mTxt2",    u"挙手の案2",          {}},
+};
+// clang-format on
+
 constexpr const Control &control(std::string_view name)
 {
     for (const Control &c : layout)
         if (c.name == name)
             return c;
     throw "no such control"; // a compile-time error wherever it is used in a constant expression
+}
+
+inline constexpr Settings kindsOwnSettings{};
+
+constexpr const Settings &settingsOf(std::string_view name)
+{
+    for (const Settings &s : settings)
+        if (s.name == name)
+            return s;
+    return kindsOwnSettings;
 }
 
 constexpr bool wholePixels(const Control &c)
@@ -100,5 +212,40 @@ static_assert([] {
             return false;
     return true;
 }());
+
+// The window builds the controls in the table's order, each into its parent.
+static_assert([] {
+    for (auto c = layout.begin(); c != layout.end(); ++c)
+        if (c->parent != window.name && &control(c->parent) >= c)
+            return false;
+    return true;
+}());
+
+// Every row of the other tables names a control of the layout.
+static_assert([] {
+    for (const Settings &s : settings)
+        control(s.name);
+    for (const SpokenName &s : spokenNames)
+        control(s.name);
+    return true;
+}());
+
+// A control array has its slots 0 to handRaisingSlots - 1 side by side, slot i
+// at 495 twips times i + 1.
+constexpr bool slotsSideBySide(std::string_view array)
+{
+    unsigned seen = 0;
+    for (const Control &c : layout)
+        if (c.name.size() == array.size() + 3 && c.name.starts_with(array) && c.name[array.size()] == '('
+            && c.name.back() == ')') {
+            const int index = c.name[array.size() + 1] - '0';
+            if (index < 0 || index >= static_cast<int>(handRaisingSlots) || c.left != 495 * (index + 1)
+                || seen & 1u << index)
+                return false;
+            seen |= 1u << index;
+        }
+    return seen == (1u << handRaisingSlots) - 1;
+}
+static_assert(slotsSideBySide("imgRed") && slotsSideBySide("imgWh"));
 
 } // namespace ui

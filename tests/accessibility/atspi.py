@@ -2,10 +2,10 @@
 the program's events and reading its accessibility tree afresh."""
 
 import os
-import time
 
 import pyatspi
 from gi.repository import GLib
+from testing import poll_until
 
 TITLE = "ヌポの判断"
 WAIT_SECONDS = 30
@@ -19,19 +19,15 @@ def pump():
 
 
 def wait_for(what, probe, seen=None):
-    """Polls the probe until it gives a true value, and gives that; fails
-    after WAIT_SECONDS naming what never came and, if given, what seen()
-    tells of the state it found instead."""
-    deadline = time.monotonic() + WAIT_SECONDS
-    while True:
+    """What the probe gives once it is true, the events that have arrived
+    delivered before each look; fails after WAIT_SECONDS naming what never
+    came and, if given, what seen() tells of the state it found instead."""
+
+    def pumped():
         pump()
-        result = probe()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            found = f"; found {seen()!r}" if seen else ""
-            raise AssertionError(f"timed out after {WAIT_SECONDS} s waiting for {what}{found}")
-        time.sleep(0.05)
+        return probe()
+
+    return poll_until(what, pumped, WAIT_SECONDS, seen and (lambda: f"found {seen()!r}"))
 
 
 def fresh(accessible):

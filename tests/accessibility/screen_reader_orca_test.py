@@ -12,12 +12,12 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 import warnings
 
 import pyatspi
+from testing import arguments, main, stop, xdotool
 
 from atspi import (
     assert_appears_once,
@@ -32,7 +32,7 @@ from atspi import (
     wait_for,
 )
 
-program = None
+[program] = arguments("PROGRAM")
 
 # What Orca says last of the topic box when it gets the focus: its instruction.
 TOPIC_READ_LAST = "今日のお題は"
@@ -40,19 +40,6 @@ TOPIC_READ_LAST = "今日のお題は"
 # speaks the box's title first or takes the box in quietly.
 BUTTON_READ = "OK push button"
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True)
-
-
-def stop(process):
-    process.terminate()
-    try:
-        process.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
 
 
 class OrcaTest(unittest.TestCase):
@@ -143,7 +130,7 @@ class OrcaTest(unittest.TestCase):
 
     def click_mascot(self):
         e = fresh(self.mascot).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        xdotool("mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2))
+        xdotool("mousemove", e.x + e.width // 2, e.y + e.height // 2)
         self.settle()
         xdotool("click", "1")
 
@@ -221,5 +208,4 @@ class OrcaTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    program = sys.argv[1]
-    unittest.main(argv=sys.argv[:1] + sys.argv[2:], verbosity=2)
+    main()

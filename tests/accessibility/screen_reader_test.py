@@ -8,11 +8,11 @@ screen_reader_test.py PROGRAM
 """
 
 import subprocess
-import sys
 import unittest
 import warnings
 
 import pyatspi
+from testing import arguments, main, stop, xdotool
 
 from atspi import (
     TITLE,
@@ -50,7 +50,7 @@ CONTROLS = [
     (pyatspi.ROLE_FILLER, "挙手の結果画面", ""),
 ]
 
-program = None
+[program] = arguments("PROGRAM")
 
 
 class ScreenReaderTest(unittest.TestCase):
@@ -64,8 +64,7 @@ class ScreenReaderTest(unittest.TestCase):
             pyatspi.Registry.registerEventListener(listener, event)
             cls.addClassCleanup(pyatspi.Registry.deregisterEventListener, listener, event)
         cls.program = subprocess.Popen([program])
-        cls.addClassCleanup(cls.program.wait)
-        cls.addClassCleanup(cls.program.terminate)
+        cls.addClassCleanup(stop, cls.program)
         cls.app, cls.window = program_window(cls.program.pid)
         for name, accessible in decision_controls(cls.window).items():
             setattr(cls, name, accessible)
@@ -141,8 +140,7 @@ class ScreenReaderTest(unittest.TestCase):
     def click(accessible):
         """A real mouse click in the middle of the control."""
         e = fresh(accessible).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        subprocess.run(["xdotool", "mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2), "click", "1"],
-                       check=True)
+        xdotool("mousemove", e.x + e.width // 2, e.y + e.height // 2, "click", 1)
 
     def test_warnings_are_read_from_the_warning_box_and_closed_with_its_button(self):
         # However the box opened, its button gives the warning, for a screen
@@ -191,6 +189,34 @@ class ScreenReaderTest(unittest.TestCase):
         self.assertEqual(text_of(self.topic), "お昼")
         self.assertEqual([text_of(box) for box in self.choices[:4]], choices)
 
+    def on_screen(self):
+        """Each control a screen reader's review finds on the window's screen:
+        showing, visible and within the window; the panels that hold them
+        left out."""
+        window = fresh(self.window).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        found = []
+        for a in descendants(self.window):
+            e = a.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            inside = (e.x < window.x + window.width and e.y < window.y + window.height
+                      and e.x + e.width > window.x and e.y + e.height > window.y)
+            if (inside and a.getRole() != pyatspi.ROLE_FILLER and has_state(a, pyatspi.STATE_SHOWING)
+                    and has_state(a, pyatspi.STATE_VISIBLE)):
+                found.append((a.getRole(), a.name))
+        return found
+
+    def test_the_result_screen_shows_its_verdict_and_button_alone(self):
+        self.enter("おやつ", ["プリン", "ケーキ"])
+        press(self.mascot)
+        wait_for("the result panel", lambda: has_state(self.result_panel, pyatspi.STATE_SHOWING))
+        verdict = fresh(self.verdict).name
+        self.assertCountEqual(self.on_screen(), [(pyatspi.ROLE_NOTIFICATION, verdict),
+                                                 (pyatspi.ROLE_PUSH_BUTTON, "もういちど")])
+        press(self.back)
+        wait_for("the input panel", lambda: not has_state(self.result_panel, pyatspi.STATE_SHOWING))
+        self.assertCountEqual(self.on_screen(), [(pyatspi.ROLE_TEXT, "お題"),
+                                                 *[(pyatspi.ROLE_TEXT, f"選択肢{n}") for n in range(1, 8)],
+                                                 (pyatspi.ROLE_PUSH_BUTTON, "ヌポに決めてもらう")])
+
     def test_each_press_draws_afresh_and_is_announced(self):
         self.enter("", ["カレー", "そば"])
         seen = set()
@@ -210,5 +236,4 @@ class ScreenReaderTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    program = sys.argv[1]
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    main()

@@ -1,5 +1,6 @@
 #include "scaled_window_test.h"
 
+#include "controls.h"
 #include "form1.h"
 #include "pictures.h"
 
@@ -77,18 +78,16 @@ void ScaledWindowTest::backgroundIsItsSourceAtTheScale()
 {
     QFETCH(QString, panel);
     QFETCH(QString, source);
-    ui::Form1 form;
+    ui::Form1 form(generator);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QWidget *shown = form.findChild<QWidget *>(panel);
-    QVERIFY(shown);
+    const auto [shown, screen, children] = grabPanel(form, panel);
     QCOMPARE(shown->devicePixelRatioF(), scale);
-    const QImage screen = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage expected = drawnAt(QStringLiteral(ASSETS_DIR "/") + source, scale);
 
     QList<QRect> controls;
-    for (const QWidget *child : shown->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        controls << touched(child->geometry(), scale);
+    for (const QRect &child : children)
+        controls << touched(child, scale);
     const QRect area = screen.rect() & expected.rect();
     int compared = 0;
     const double db = psnr(screen, expected, area, controls, compared);
@@ -102,7 +101,7 @@ void ScaledWindowTest::backgroundIsItsSourceAtTheScale()
 // by square 18 dB at most.
 void ScaledWindowTest::mascotIsItsDrawingAtTheScale()
 {
-    ui::Form1 form;
+    ui::Form1 form(generator);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *timer = form.findChild<QTimer *>(QStringLiteral("Timer1"));
@@ -163,7 +162,7 @@ int lineRun(const QImage &screen, QPoint from, int dx, int dy, QRgb line)
 // a grey edge. Each side of every choice box must be the same whole pixels.
 void ScaledWindowTest::choiceBoxLineIsEvenOnEverySide()
 {
-    ui::Form1 form;
+    ui::Form1 form(generator);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QImage screen = form.grab().toImage().convertToFormat(QImage::Format_RGB32);

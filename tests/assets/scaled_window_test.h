@@ -1,5 +1,7 @@
 #pragma once
 
+#include "random/clock_seeded_generator.h"
+
 #include <QObject>
 
 // The window's pictures at the desktop scale the test runs at
@@ -17,4 +19,5 @@ private slots:
 
 private:
     qreal scale = 1;
+    platform::ClockSeededGenerator generator;
 };

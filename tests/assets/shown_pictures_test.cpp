@@ -1,8 +1,9 @@
 #include "shown_pictures_test.h"
 
+#include "controls.h"
 #include "form1.h"
-#include "picture.h"
 #include "pictures.h"
+#include "pictures/picture.h"
 
 #include <QIcon>
 #include <QTest>
@@ -21,19 +22,14 @@ void ShownPicturesTest::backgroundLiesUnscaledAtItsPanelsCorner()
 {
     QFETCH(QString, panel);
     QFETCH(QString, picture);
-    ui::Form1 form;
+    ui::Form1 form(generator);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QWidget *shown = form.findChild<QWidget *>(panel);
-    QVERIFY(shown);
-    const QImage screen = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto [shown, screen, covered] = grabPanel(form, panel);
     const QImage expected = QImage(QStringLiteral(":/assets/") + picture).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!expected.isNull());
     QCOMPARE(screen.size(), shown->size());
 
-    QList<QRect> covered;
-    for (const QWidget *child : shown->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        covered << child->geometry();
     const QRect area = shown->rect() & expected.rect();
     int compared = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -53,7 +49,7 @@ void ShownPicturesTest::backgroundLiesUnscaledAtItsPanelsCorner()
 
 void ShownPicturesTest::windowIconIsFrame1()
 {
-    ui::Form1 form;
+    ui::Form1 form(generator);
     const QImage icon = form.windowIcon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
     const QImage frame1 = QImage(resource("nupo1.ico")).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(icon.size(), QSize(32, 32));
@@ -104,7 +100,7 @@ void ShownPicturesTest::mascotShowsTheSquareThroughItsTransparentPixels()
 {
     QFETCH(int, ticks);
     QFETCH(QString, frame);
-    ui::Form1 form;
+    ui::Form1 form(generator);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto *timer = form.findChild<QTimer *>(QStringLiteral("Timer1"));

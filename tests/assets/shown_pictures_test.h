@@ -1,5 +1,7 @@
 #pragma once
 
+#include "random/clock_seeded_generator.h"
+
 #include <QObject>
 
 // The pictures as the running window shows them.
@@ -14,4 +16,7 @@ private slots:
     void pictureIsMadeForTheRatioAskedFor();
     void mascotShowsTheSquareThroughItsTransparentPixels_data();
     void mascotShowsTheSquareThroughItsTransparentPixels();
+
+private:
+    platform::ClockSeededGenerator generator;
 };

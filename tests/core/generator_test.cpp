@@ -1,5 +1,5 @@
-#include "clock_seeded_generator.h"
 #include "judge.h"
+#include "random/clock_seeded_generator.h"
 
 #include <gtest/gtest.h>
 

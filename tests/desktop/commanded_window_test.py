@@ -15,18 +15,17 @@ import json
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
-import unittest
 
-from wayland_desktop import NORMAL, WindowTestCase, await_, click, key, stop, type_text
+from PIL import Image
 
-ASSETS, PROGRAM, COMPOSITOR = sys.argv[1], sys.argv[2], sys.argv[3]
-TOPIC = (170, 27)
-SECOND_CHOICE = (90, 97)
+from testing import arguments, layout, main, stop
+from wayland_desktop import NORMAL, WindowTestCase, await_, click_control, key, screen, type_text
+
+ASSETS, PROGRAM, COMPOSITOR = arguments("ASSETS", "PROGRAM", "sway|kwin")
 NOBODY = 65534
 # A size the compositor sends that is not the window's own.
-LARGER = r"(?!327, 317)([4-9]\d\d|\d{4}), \d+"
+LARGER = r"(?!{}, {})([4-9]\d\d|\d{{4}}), \d+".format(*layout.client)
 ANY_SIZE = r"\d+, \d+"
 
 
@@ -166,7 +165,7 @@ class CommandedWindowTest(WindowTestCase):
     def test_commands_cannot_end_it_and_close_ends_it_with_status_0(self):
         at = self.start()
         main = self.protocol.toplevels()[0][1]
-        click(at, *TOPIC)
+        click_control(at, "Odai")
         type_text("lunch\tcurry\tnoodles")
         self.judge()
 
@@ -185,10 +184,23 @@ class CommandedWindowTest(WindowTestCase):
         await_("the program to end when its window was closed", lambda: self.program.poll() is not None)
         self.assertEqual(self.program.returncode, 0, self.protocol.said())
 
+    def test_a_click_on_the_window_leaves_the_warning_box_on_top_with_the_keyboard(self):
+        # Both compositors centre the box over the window: its middle row,
+        # right of the choice boxes, where only the painted panel lies.
+        panel = Image.open(os.path.join(ASSETS, "main.bmp")).convert("RGB")
+        row, left, right = 160, 170, 300
+        painted = panel.crop((left, row, right, row + 1)).tobytes()
+
+        def covered(at):
+            shown = screen().crop((at[0] + left, at[1] + row, at[0] + right, at[1] + row + 1)).tobytes()
+            return shown != painted
+
+        self.box_stays_over_the_window(self.start(), covered)
+
     def test_warning_box_survives_the_commands_and_the_entries_are_kept(self):
         at = self.start()
         main = self.protocol.toplevels()[0][1]
-        click(at, *TOPIC)
+        click_control(at, "Odai")
         type_text("lunch\tcurry")
         box, since = self.open_warning_box(at, main)
         self.protocol.await_message("the compositor never configured the warning box", since, False, "xdg_toplevel",
@@ -202,7 +214,7 @@ class CommandedWindowTest(WindowTestCase):
                                     "destroy", box)
 
         at = self.settled("the window after the warning")
-        click(at, *SECOND_CHOICE)
+        click_control(at, "txt2")
         type_text("noodles")
         self.judge()
         self.assert_running()
@@ -210,4 +222,4 @@ class CommandedWindowTest(WindowTestCase):
 
 if __name__ == "__main__":
     WindowTestCase.use(ASSETS, PROGRAM)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    main()

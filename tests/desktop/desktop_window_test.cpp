@@ -69,7 +69,7 @@ const QString clearLine = QStringLiteral("gj|お題");
 
 } // namespace
 
-class DesktopWindowTest final : public QObject {
+class DesktopWindowTest final : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -86,11 +86,6 @@ private slots:
     void mascotShowsEachTickOnTheScreen();
 
 private:
-    template <class T = QWidget>
-    T *control(const char *name) const
-    {
-        return findControl<T>(*form, name);
-    }
     void open();
     void judge();
     // The window as the display shows it, once its input or result screen is painted.
@@ -103,7 +98,6 @@ private:
     QPalette desktopPalette;
     QFont desktopFont;
     SequenceSource source;
-    std::unique_ptr<ui::Form1> form;
 };
 
 void DesktopWindowTest::initTestCase()

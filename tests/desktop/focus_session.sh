@@ -8,19 +8,36 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/await.sh"
 work=$(mktemp -d)
 
+# The window's places, from the program's own layout table.
+layout() { /usr/bin/python3 -m testing "$@"; }
+window_place=($(layout place))
+mascot_at=($(layout center imgJudge))
+back_at=($(layout center comBack))
 windows() { xdotool search --onlyvisible --name '^ヌポの判断$' 2>/dev/null; }
-# The input boxes by their places in the client area at 187,141.
+# The input boxes by their places in the client area, and the part of the
+# client area that holds them all.
 boxes=(Odai txt1 txt2 txt3 txt4 txt5 txt6 txt7)
-place() { [[ $1 == Odai ]] && echo "191x18+77+19" || echo "113x18+40+$((68 + 20 * (${1#txt} - 1)))"; }
+declare -A place
+right=0 bottom=0
+for box in "${boxes[@]}"; do
+    rect=($(layout rect "$box"))
+    place[$box]=${rect[2]}x${rect[3]}+${rect[0]}+${rect[1]}
+    right=$((rect[0] + rect[2] > right ? rect[0] + rect[2] : right))
+    bottom=$((rect[1] + rect[3] > bottom ? rect[1] + rect[3] : bottom))
+done
 # Each box's pixels, from one grab of the part of the window that holds them.
 declare -A look
 grab() {
-    import -window root -crop "269x207+187+141" "$work/boxes.ppm"
+    import -window root -crop "${right}x${bottom}+${window_place[0]}+${window_place[1]}" "$work/boxes.ppm"
     for box in "${boxes[@]}"; do
-        look[$box]=$(convert "$work/boxes.ppm" -crop "$(place "$box")" -depth 8 rgb:- | md5sum | cut -d' ' -f1)
+        look[$box]=$(convert "$work/boxes.ppm" -crop "${place[$box]}" -depth 8 rgb:- | md5sum | cut -d' ' -f1)
     done
 }
-result_shown() { [[ "$(import -window root -crop 1x1+$((187 + 162))+$((141 + 140)) -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}')" == "#FFCCCC" ]]; }
+result_shown() {
+    [[ "$(import -window root -crop 1x1+$((window_place[0] + 162))+$((window_place[1] + 140)) -depth 8 txt:- \
+        | grep -o '#[0-9A-F]\{6\}')" == "#FFCCCC" ]]
+}
+click() { xdotool mousemove $((window_place[0] + $1)) $((window_place[1] + $2)) click 1; }
 
 # The text cursor blinks in the box with the focus: the first box seen with
 # two looks has it. Every box's looks are kept, so that afterwards only a
@@ -58,10 +75,10 @@ for back in click space; do
     xdotool type --delay 20 'curry'
     xdotool key Tab
     xdotool type --delay 20 'noodles'
-    xdotool mousemove $((187 + 43)) $((141 + 283)) click 1
+    click "${mascot_at[@]}"
     await "the result screen" result_shown
     if [[ $back == click ]]; then
-        xdotool mousemove $((187 + 276)) $((141 + 293)) click 1
+        click "${back_at[@]}"
     else
         # txt3 to txt7, Main and Kekka lie before the button.
         xdotool key --delay 20 Tab Tab Tab Tab Tab Tab Tab Tab space

@@ -7,6 +7,7 @@
 #include "form1.h"
 #include "controls.h"
 #include "sequence_source.h"
+#include "shown_warning_box.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -35,7 +36,7 @@ std::map<QString, QRect> geometries(const QWidget &window)
 
 } // namespace
 
-class TilingWindowTest final : public QObject {
+class TilingWindowTest final : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -44,14 +45,13 @@ private slots:
     void forcedLargerShowsOnlyTheBackgroundBeyondTheClientArea_data();
     void forcedLargerShowsOnlyTheBackgroundBeyondTheClientArea();
     void forcedLargerKeepsEveryControlAndTabStop();
+    void forcedLargerCentresTheWarningBoxOnTheClientArea();
 
 private:
-    QWidget *control(const char *name) const { return findControl(*form, name); }
     void forceTiledSize();
     QStringList tabWalk() const;
 
     SequenceSource source;
-    std::unique_ptr<ui::Form1> form;
 };
 
 void TilingWindowTest::init()
@@ -152,6 +152,22 @@ void TilingWindowTest::forcedLargerKeepsEveryControlAndTabStop()
     QCOMPARE(tabWalk(), walk);
     for (const char *name : {"Picture1", "mKekka", "nupo1", "nupo2"})
         QVERIFY2(control(name)->isVisibleTo(form.get()), name);
+}
+
+void TilingWindowTest::forcedLargerCentresTheWarningBoxOnTheClientArea()
+{
+    forceTiledSize();
+    const ShownWarningBox shown = openWarningBox(*form);
+    QVERIFY2(shown.geometry.isValid(),
+             qPrintable(QStringLiteral("the box never showed at its own size: ") + shown.lastSeen));
+    // With no window manager's frames to see, the toolkit allows for a frame
+    // of its own guess around the box: up to 10 pixels wide and 40 high.
+    const QRect client(form->geometry().topLeft(), clientArea);
+    const QPoint offset = shown.geometry.center() - client.center();
+    const QString seen =
+        QStringLiteral("the box at %1, the client area at %2").arg(described(shown.geometry), described(client));
+    QVERIFY2(client.contains(shown.geometry), qPrintable(seen));
+    QVERIFY2(qAbs(offset.x()) <= 10 && qAbs(offset.y()) <= 40, qPrintable(seen));
 }
 
 QTEST_MAIN(TilingWindowTest)

@@ -5,23 +5,10 @@
 #include "form1.h"
 #include "controls.h"
 #include "sequence_source.h"
+#include "shown_warning_box.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
-
-namespace {
-
-QString described(const QRect &rect)
-{
-    return QStringLiteral("(%1, %2) %3 x %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
-}
-
-} // namespace
 
 class WarningBoxTest final : public QObject {
     Q_OBJECT
@@ -38,41 +25,13 @@ void WarningBoxTest::isADialogOverTheWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     findControl<QLineEdit>(form, "Odai")->setText(QStringLiteral("お昼"));
     findControl<QLineEdit>(form, "txt1")->setText(QStringLiteral("カレー"));
-    QRect box;
-    QWindow *parent = nullptr;
-    QString lastSeen = QStringLiteral("no box");
-    bool closed = false;
-    QElapsedTimer opened;
-    // The box is read and closed as soon as it shows at its own size, and
-    // closed anyway when it never does.
-    QTimer closer;
-    closer.callOnTimeout([&] {
-        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!shown || !shown->windowHandle())
-            return;
-        if (!opened.isValid())
-            opened.start();
-        const QRect client = shown->geometry();
-        lastSeen = QStringLiteral("%1, fixed at %2 x %3, %4")
-                       .arg(described(client))
-                       .arg(shown->minimumWidth())
-                       .arg(shown->minimumHeight())
-                       .arg(shown->windowHandle()->isExposed() ? QStringLiteral("exposed") : QStringLiteral("not exposed"));
-        const bool placed = shown->windowHandle()->isExposed() && client.size() == shown->minimumSize();
-        if (placed) {
-            box = client;
-            parent = shown->windowHandle()->transientParent();
-        }
-        if (placed || opened.hasExpired(5000)) {
-            shown->button(QMessageBox::Ok)->click();
-            closed = true;
-        }
-    });
-    closer.start(10);
-    QTest::mouseClick(findControl(form, "imgJudge"), Qt::LeftButton);
-    QVERIFY2(QTest::qWaitFor([&closed] { return closed; }, 10000), "no warning box opened");
-    QVERIFY2(box.isValid(), qPrintable(QStringLiteral("the box never showed at its own size: ") + lastSeen));
-    QCOMPARE(parent, form.windowHandle());
+    const ShownWarningBox shown = openWarningBox(form);
+    QVERIFY2(shown.closed, "no warning box opened");
+    const QRect box = shown.geometry;
+    QVERIFY2(box.isValid(), qPrintable(QStringLiteral("the box never showed at its own size: ") + shown.lastSeen));
+    QCOMPARE(shown.parent, form.windowHandle());
+    // Under a desktop theme whose toolkit marks mnemonics its own way.
+    QCOMPARE(shown.okCaption, QStringLiteral("OK"));
 
     // The toolkit centres the box's frame on the window's client area; how
     // high a frame it allows for varies with what it can see of the window

@@ -9,19 +9,18 @@ import re
 import subprocess
 import tempfile
 import threading
-import time
 import unittest
 
 from PIL import Image
+from testing import layout, poll_until, stop, xdotool
 
-CLIENT = (327, 317)
 WHITE = (255, 255, 255)
 # The configure that gives the window or its box back the normal state: a
 # size narrower than any screen's, or none, which leaves the size to it.
 NORMAL = r"[1-3]?\d?\d, \d+, array\[\d+\]"
-# Where the mascot and もういちど lie in the client area.
-MASCOT = (43, 283)
-BACK = (276, 293)
+# Places of the client area, near its corners and edges, that a warning box
+# over the window leaves free.
+BESIDE_THE_BOX = [(250, 27), (300, 300), (10, 150), (316, 60), (160, 305)]
 
 
 def screen():
@@ -34,13 +33,7 @@ def screen():
 
 def await_(what, check, seconds=30):
     """What check returns once it is true; fails with the screen saved."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        seen = check()
-        if seen:
-            return seen
-        time.sleep(0.1)
-    raise AssertionError(f"timed out waiting for {what}; {saved_screen()}")
+    return poll_until(what, check, seconds, saved_screen, interval=0.1)
 
 
 def saved_screen():
@@ -91,7 +84,7 @@ class Protocol:
 
     def __init__(self, stream):
         self.lines = []
-        self.changed = threading.Condition()
+        self.changed = threading.Lock()
         self.reader = threading.Thread(target=self._read, args=(stream,), daemon=True)
         self.reader.start()
 
@@ -99,7 +92,6 @@ class Protocol:
         for line in stream:
             with self.changed:
                 self.lines.append(line.rstrip("\n"))
-                self.changed.notify_all()
 
     def close(self, stream):
         self.reader.join()
@@ -144,18 +136,29 @@ class Protocol:
     def await_message(self, what, since, request, interface, message, object_id=None, arguments=None, seconds=5):
         """The arguments of the first such message since then, and where the
         log goes on after it, once it has come."""
-        deadline = time.monotonic() + seconds
-        with self.changed:
-            while True:
-                found = self.find(since, request, interface, message, object_id, arguments)
-                if found:
-                    return found
-                left = deadline - time.monotonic()
-                if left <= 0:
-                    raise AssertionError(f"{what}: no {'request' if request else 'event'} {interface}.{message}"
-                                         f"{'' if object_id is None else f' on @{object_id}'} in the protocol log"
-                                         f" within {seconds} s; {saved_screen()}; {self.pointer(since)}")
-                self.changed.wait(left)
+        return poll_until(f"the {'request' if request else 'event'} {interface}.{message}"
+                          f"{'' if object_id is None else f' on @{object_id}'} in the protocol log",
+                          lambda: self.find(since, request, interface, message, object_id, arguments), seconds,
+                          lambda: f"{what}; {saved_screen()}; {self.pointer(since)}")
+
+    def surface(self, xdg_surface):
+        """The wl_surface under the latest xdg_surface of that id (ids are
+        used again once their object is gone)."""
+        found = None
+        for is_request, iface, _, msg, args in self.messages():
+            if is_request and iface == "xdg_wm_base" and msg == "get_xdg_surface" and f"xdg_surface@{xdg_surface}," in args:
+                found = int(re.search(r"wl_surface@(\d+)", args)[1])
+        if found is None:
+            raise AssertionError(f"no wl_surface for xdg_surface@{xdg_surface} in the protocol log")
+        return found
+
+    def focus(self, device):
+        """The surface the keyboard or the pointer is on, None if none."""
+        entered = None
+        for is_request, iface, _, msg, args in self.messages():
+            if not is_request and iface == device and msg in ("enter", "leave"):
+                entered = int(re.search(r"wl_surface@(\d+)", args)[1]) if msg == "enter" else None
+        return entered
 
     def toplevels(self):
         """(xdg_surface, xdg_toplevel) of each window the program made, in order."""
@@ -175,30 +178,26 @@ def start_program(program, socket, extra_env=None):
     return process, Protocol(process.stderr)
 
 
-def stop(process, protocol=None):
-    if process.poll() is None:
-        process.terminate()
-        process.wait()
-    if protocol:
-        protocol.close(process.stderr)
-
-
 def click(at, dx, dy, button=1):
-    subprocess.run(["xdotool", "mousemove", str(at[0] + dx), str(at[1] + dy), "click", str(button)], check=True)
+    xdotool("mousemove", at[0] + dx, at[1] + dy, "click", button)
+
+
+def click_control(at, name):
+    """Clicks the middle of the control in the window whose client area lies at at."""
+    click(at, *layout.center(name))
 
 
 def drag(start, end):
-    subprocess.run(["xdotool", "mousemove", str(start[0]), str(start[1]), "mousedown", "1",
-                    "mousemove", str((start[0] + end[0]) // 2), str((start[1] + end[1]) // 2),
-                    "mousemove", str(end[0]), str(end[1]), "mouseup", "1"], check=True)
+    xdotool("mousemove", start[0], start[1], "mousedown", 1, "mousemove", (start[0] + end[0]) // 2,
+            (start[1] + end[1]) // 2, "mousemove", end[0], end[1], "mouseup", 1)
 
 
 def type_text(text):
-    subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+    xdotool("type", "--delay", 20, text)
 
 
 def key(name):
-    subprocess.run(["xdotool", "key", name], check=True)
+    xdotool("key", name)
 
 
 class WindowTestCase(unittest.TestCase):
@@ -213,7 +212,8 @@ class WindowTestCase(unittest.TestCase):
 
     def start(self, socket):
         self.program, self.protocol = start_program(self.program_file, socket)
-        self.addCleanup(stop, self.program, self.protocol)
+        self.addCleanup(self.protocol.close, self.program.stderr)
+        self.addCleanup(stop, self.program)
         return self.settled("the window")
 
     def assert_running(self):
@@ -221,8 +221,8 @@ class WindowTestCase(unittest.TestCase):
 
     def settled(self, what):
         """Where the window shows, once its panels' white strips end where its
-        client area does: settled at 327 x 317 wherever the compositor put it."""
-        width, height = CLIENT
+        client area does: settled at its size wherever the compositor put it."""
+        width, height = layout.client
 
         def found():
             image = screen()
@@ -235,7 +235,7 @@ class WindowTestCase(unittest.TestCase):
                      and image.getpixel((x + 100, y + height)) != WHITE)
             return edges and at
 
-        return await_(f"{what} at 327 x 317", found, seconds=10)
+        return await_(f"{what} at {width} x {height}", found, seconds=10)
 
     def press(self, picture, dx, dy, what):
         """Clicks there in the window showing the picture, once the compositor
@@ -246,19 +246,25 @@ class WindowTestCase(unittest.TestCase):
             at = await_(what, lambda: picture.find(screen()))
             since = self.protocol.mark()
             x, y = at[0] + dx, at[1] + dy
-            subprocess.run(["xdotool", "mousemove", str(x + 1), str(y), "mousemove", str(x), str(y)], check=True)
-            deadline = time.monotonic() + 1
-            while time.monotonic() < deadline:
+            xdotool("mousemove", x + 1, y, "mousemove", x, y)
+
+            def entered():
+                width, height = layout.client
                 for _, iface, _, msg, args in self.protocol.messages(since):
                     if iface == "wl_pointer" and msg in ("enter", "motion"):
                         local = [float(v) for v in args.split(", ")[-2:]]
-                        if local[0] < CLIENT[0] + 10 and local[1] < CLIENT[1] + 40:
-                            return at
-                time.sleep(0.05)
-            return None
+                        if local[0] < width + 10 and local[1] < height + 40:
+                            return True
+                return False
+
+            try:
+                poll_until("the pointer on the window's surface", entered, seconds=1)
+            except AssertionError:
+                return None
+            return at
 
         at = await_(f"the pointer on {what}", over_the_window, seconds=15)
-        subprocess.run(["xdotool", "click", "1"], check=True)
+        xdotool("click", 1)
         return at
 
     def open_warning_box(self, at, main):
@@ -266,7 +272,7 @@ class WindowTestCase(unittest.TestCase):
         warning box to open as a dialog of the window; its toplevel, and the
         protocol mark from before the click."""
         since = self.protocol.mark()
-        click(at, *MASCOT)
+        click_control(at, "imgJudge")
         args, _ = self.protocol.await_message("the warning box never opened", since, True, "xdg_surface", "get_toplevel")
         box = self.protocol.toplevels()[-1][1]
         self.assertNotEqual(box, main, args)
@@ -274,14 +280,70 @@ class WindowTestCase(unittest.TestCase):
                                     "xdg_toplevel", "set_parent", box, rf"xdg_toplevel@{main}")
         return box, since
 
+    def click_the_window_beside_the_box(self, at, main_surface):
+        """Clicks a place of the window's client area that the warning box
+        leaves free, seen to reach the window's surface."""
+        for dx, dy in BESIDE_THE_BOX:
+            mark = self.protocol.mark()
+            subprocess.run(["xdotool", "mousemove", str(at[0] + dx + 1), str(at[1] + dy),
+                            "mousemove", str(at[0] + dx), str(at[1] + dy)], check=True)
+            try:
+                await_("the pointer on the window", lambda: self.protocol.find(mark, False, "wl_pointer", "motion"),
+                       seconds=2)
+            except AssertionError:
+                continue
+            if self.protocol.focus("wl_pointer") == main_surface:
+                mark = self.protocol.mark()
+                subprocess.run(["xdotool", "click", "1"], check=True)
+                self.protocol.await_message("the click never reached the window", mark, False, "wl_pointer", "button")
+                return
+        raise AssertionError(f"the warning box covers every place tried on the window; {saved_screen()}")
+
+    def box_keeps_the_keyboard(self, since):
+        """Waits until the keyboard is on the warning box, the last window the
+        program opened; the box's toplevel."""
+        def on_the_box():
+            xdg_surface, toplevel = self.protocol.toplevels()[-1]
+            opened = self.protocol.find(since, True, "xdg_surface", "get_toplevel", xdg_surface)
+            return opened and self.protocol.focus("wl_keyboard") == self.protocol.surface(xdg_surface) and toplevel
+
+        try:
+            return await_("the keyboard on the warning box", on_the_box, seconds=5)
+        except AssertionError as failure:
+            raise AssertionError(f"after a click on the window the keyboard is on wl_surface@"
+                                 f"{self.protocol.focus('wl_keyboard')}, not on the warning box; {failure}") from None
+
+    def box_stays_over_the_window(self, at, seen_on_top):
+        """Opens the warning box, clicks the window beside it, and sees the box
+        keep the keyboard, and seen_on_top(at) hold, until Return closes it;
+        the entries are kept."""
+        main_xdg_surface, main = self.protocol.toplevels()[0]
+        click_control(at, "Odai")
+        type_text("lunch\tcurry")
+        _, since = self.open_warning_box(at, main)
+        self.box_keeps_the_keyboard(since)
+        self.click_the_window_beside_the_box(at, self.protocol.surface(main_xdg_surface))
+        box = self.box_keeps_the_keyboard(since)
+        await_("the warning box on top of the window after a click on the window", lambda: seen_on_top(at),
+               seconds=5)
+        mark = self.protocol.mark()
+        key("Return")
+        self.protocol.await_message("the warning box never closed on Return", mark, True, "xdg_toplevel", "destroy",
+                                    box)
+        at = self.settled("the window after the warning")
+        click_control(at, "txt2")
+        type_text("noodles")
+        self.judge()
+        self.assert_running()
+
     def judge(self):
         """Makes a judgement from what the window holds; where the input screen
         shows again afterwards."""
         since = self.protocol.mark()
-        self.press(self.input, *MASCOT, "the window")
+        self.press(self.input, *layout.center("imgJudge"), "the window")
         try:
             await_("the result screen", lambda: self.result.find(screen()))
         except AssertionError as failure:
             raise AssertionError(f"{failure}; {self.protocol.pointer(since)}") from None
-        self.press(self.result, *BACK, "the result screen")
+        self.press(self.result, *layout.center("comBack"), "the result screen")
         return self.settled("the input screen again")

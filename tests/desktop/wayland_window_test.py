@@ -13,19 +13,15 @@ wayland_window_test.py ASSETS PROGRAM weston|mutter
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
-import unittest
 
-from wayland_desktop import CLIENT, NORMAL, WindowTestCase, await_, click, drag, find_patch, key, screen, stop, type_text
+from testing import arguments, layout, main, stop
+from wayland_desktop import NORMAL, WindowTestCase, await_, click, click_control, drag, find_patch, key, screen, type_text
 
-ASSETS, PROGRAM, COMPOSITOR = sys.argv[1], sys.argv[2], sys.argv[3]
+ASSETS, PROGRAM, COMPOSITOR = arguments("ASSETS", "PROGRAM", "weston|mutter")
 # Qt's drawn title bar: 30 pixels high above the client area, its buttons
 # centred 15 pixels above it, counted from the client area's right edge.
 TITLE_BUTTONS = {"close": 14, "maximise": 37, "minimise": 60}
-# Where the topic box and the second choice box lie in the client area.
-TOPIC = (170, 27)
-SECOND_CHOICE = (90, 97)
 
 
 def weston(socket, config):
@@ -98,7 +94,7 @@ class WaylandWindowTest(WindowTestCase):
         """The warning box's toplevel, and its client area's top-right corner on
         the screen."""
         # The main window is active, as it was typed in.
-        x, y = at[0] + CLIENT[0] - TITLE_BUTTONS["close"], at[1] - 15
+        x, y = at[0] + layout.client[0] - TITLE_BUTTONS["close"], at[1] - 15
         self.main_close_button = (x - 5, y - 5)
         self.close_button = screen().crop((x - 5, y - 5, x + 6, y + 6))
         # A dialog of the window, which the compositor may place over it.
@@ -122,9 +118,9 @@ class WaylandWindowTest(WindowTestCase):
     def test_title_bar_cannot_end_it_and_close_ends_it_with_status_0(self):
         at = self.start()
         main = self.protocol.toplevels()[0][1]
-        right_top = (at[0] + CLIENT[0], at[1])
+        right_top = (at[0] + layout.client[0], at[1])
 
-        click(at, *TOPIC)
+        click_control(at, "Odai")
         type_text("lunch\tcurry\tnoodles")
         at = self.judge()
 
@@ -132,7 +128,7 @@ class WaylandWindowTest(WindowTestCase):
         # a second judgement needs the two choices still there.
         self.maximise(right_top, main, "the window")
         at = self.settled("the window after maximise")
-        right_top = (at[0] + CLIENT[0], at[1])
+        right_top = (at[0] + layout.client[0], at[1])
         at = self.judge()
 
         # Its edges do not resize it; its menu leaves it as it is.
@@ -148,7 +144,7 @@ class WaylandWindowTest(WindowTestCase):
     def test_warning_box_survives_its_title_bar_and_the_entries_are_kept(self):
         at = self.start()
         main = self.protocol.toplevels()[0][1]
-        click(at, *TOPIC)
+        click_control(at, "Odai")
         type_text("lunch\tcurry")
 
         box, right_top = self.box_opens(at, main)
@@ -160,18 +156,26 @@ class WaylandWindowTest(WindowTestCase):
 
         # Both entries are still there: one more choice makes a judgement.
         at = self.settled("the window after the warning")
-        click(at, *SECOND_CHOICE)
+        click_control(at, "txt2")
         type_text("noodles")
         self.judge()
         self.assert_running()
+
+    def test_a_click_on_the_window_leaves_the_warning_box_on_top_with_the_keyboard(self):
+        at = self.start()
+        # The box's close button, as the active window's looks, shows whole.
+        x, y = at[0] + layout.client[0] - TITLE_BUTTONS["close"], at[1] - 15
+        self.main_close_button = (x - 5, y - 5)
+        self.close_button = screen().crop((x - 5, y - 5, x + 6, y + 6))
+        self.box_stays_over_the_window(at, lambda _: self.box_corner())
 
     def test_warning_box_shows_its_title_whole(self):
         at = self.start()
         main = self.protocol.toplevels()[0][1]
         # The shortest warning makes the narrowest box.
-        click(at, *TOPIC)
+        click_control(at, "Odai")
         type_text("a")
-        click(at, *SECOND_CHOICE)
+        click_control(at, "txt2")
         type_text("b")
         title = self.title(at)
         box, right_top = self.box_opens(at, main)
@@ -186,7 +190,7 @@ class WaylandWindowTest(WindowTestCase):
         """The window's title as the active window shows it: every column of
         its title bar from the icon to the buttons that holds ink."""
         image = screen()
-        bar = (at[0] + 40, at[1] - 27, at[0] + CLIENT[0] - 75, at[1] - 3)
+        bar = (at[0] + 40, at[1] - 27, at[0] + layout.client[0] - 75, at[1] - 3)
         background = image.getpixel((bar[0], bar[1]))
         inked = [(x, y) for x in range(bar[0], bar[2]) for y in range(bar[1], bar[3])
                  if image.getpixel((x, y)) != background]
@@ -199,7 +203,7 @@ class WaylandWindowTest(WindowTestCase):
         at = self.start()
         main = self.protocol.toplevels()[0][1]
         since = self.protocol.mark()
-        self.title_button((at[0] + CLIENT[0], at[1]), "minimise")
+        self.title_button((at[0] + layout.client[0], at[1]), "minimise")
         self.protocol.await_message("minimise never happened: the click did not reach its button", since, True,
                                     "xdg_toplevel", "set_minimized", main)
         await_("the window to leave the screen", lambda: self.input.find(screen()) is None)
@@ -208,4 +212,4 @@ class WaylandWindowTest(WindowTestCase):
 
 if __name__ == "__main__":
     WindowTestCase.use(ASSETS, PROGRAM)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    main()

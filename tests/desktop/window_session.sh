@@ -9,6 +9,12 @@ set -euo pipefail
 assets=$1
 shift
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/await.sh"
+# The window's places, from the program's own layout table.
+layout() { /usr/bin/python3 -m testing "$@"; }
+place=($(layout place))
+client=($(layout client))
+mascot=($(layout center imgJudge))
+back=($(layout center comBack))
 stderr=$(mktemp)
 
 "$@" 2>"$stderr" &
@@ -25,12 +31,13 @@ window=$(windows)
 
 geometry=$(xwininfo -id "$window")
 field() { awk -F: -v k="$1" '$1 ~ k { gsub(/ /, "", $2); print $2 }' <<<"$geometry"; }
-[[ "$(field 'Absolute upper-left X') $(field 'Absolute upper-left Y')" == "187 141" ]] || fail "client area not at 187,141: $geometry"
-[[ "$(field Width) $(field Height)" == "327 317" ]] || fail "client area not 327 x 317: $geometry"
+[[ "$(field 'Absolute upper-left X') $(field 'Absolute upper-left Y')" == "${place[*]}" ]] \
+    || fail "client area not at ${place[0]},${place[1]}: $geometry"
+[[ "$(field Width) $(field Height)" == "${client[*]}" ]] || fail "client area not ${client[0]} x ${client[1]}: $geometry"
 
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-grep -q 'minimum size: 327 by 317' <<<"$hints" || fail "no fixed minimum size: $hints"
-grep -q 'maximum size: 327 by 317' <<<"$hints" || fail "no fixed maximum size: $hints"
+grep -q "minimum size: ${client[0]} by ${client[1]}" <<<"$hints" || fail "no fixed minimum size: $hints"
+grep -q "maximum size: ${client[0]} by ${client[1]}" <<<"$hints" || fail "no fixed maximum size: $hints"
 read -r flags functions decorations _ < <(xprop -id "$window" -notype _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
 (( functions & 0x20 )) || fail "the frame offers no close: functions $functions"
 (( functions & 0x18 )) && fail "the frame offers minimise or maximise: functions $functions"
@@ -38,12 +45,10 @@ read -r flags functions decorations _ < <(xprop -id "$window" -notype _MOTIF_WM_
 
 # One pixel of the screen against one pixel of a background, where the two
 # screens differ and no control lies.
-screen_pixel() { import -window root -crop "1x1+$((187 + $1))+$((141 + $2))" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'; }
+screen_pixel() { import -window root -crop "1x1+$((place[0] + $1))+$((place[1] + $2))" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'; }
 picture_pixel() { convert "$assets/$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}'; }
 shows() { [[ "$(screen_pixel 162 140)" == "$(picture_pixel "$1" 162 140)" ]]; }
-click() { xdotool mousemove $((187 + $1)) $((141 + $2)) click 1; }
-mascot=(43 283)
-back=(276 293)
+click() { xdotool mousemove $((place[0] + $1)) $((place[1] + $2)) click 1; }
 # Waits as await does, but a warning box that opens ends the wait at once.
 or_a_box() { "$@" || ! window_count 1; }
 await_no_box() {

@@ -2,10 +2,11 @@
 resolves, and every page under docs/ is linked from the README."""
 import pathlib
 import re
-import sys
 import unittest
 
-source = pathlib.Path(sys.argv.pop(1))
+from testing import arguments, main
+
+source = pathlib.Path(*arguments("SOURCE"))
 # [text](target) and ![alt](target); the target ends at a blank or ')'.
 link = re.compile(r"!?\[[^\]]*\]\(([^)\s]+)\)")
 
@@ -37,4 +38,4 @@ class Links(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    main()

@@ -6,9 +6,10 @@
 // joins them. NUPO_FUZZ_SEED=N plays seed N alone, NUPO_FUZZ_SEED=random a new
 // one, and NUPO_FUZZ_STEPS lengthens or shortens each run.
 
+#include "controls.h"
+#include "controls/image_box.h"
 #include "form1.h"
-#include "image_box.h"
-#include "clock_seeded_generator.h"
+#include "random/clock_seeded_generator.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -96,7 +97,7 @@ int stepsFromEnvironment()
 
 } // namespace
 
-class RandomInputTest final : public QObject {
+class RandomInputTest final : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -129,14 +130,6 @@ private:
         bool judgement = false;
     };
 
-    template <class T = QWidget>
-    T *control(const QString &name) const
-    {
-        T *found = form->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
     QLineEdit *focusedBox() const { return qobject_cast<QLineEdit *>(QApplication::focusWidget()); }
     int roll(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); }
     QString randomText();
@@ -156,7 +149,6 @@ private:
     std::uint64_t seed = 0;
     std::mt19937_64 random;
     std::unique_ptr<platform::ClockSeededGenerator> source;
-    std::unique_ptr<ui::Form1> form;
     Model model;
     Reach reach;
     QStringList warningsSeen;

@@ -7,25 +7,18 @@ CMakeLists.txt): input_method_test.py PROGRAM
 """
 
 import io
-import os
 import subprocess
-import sys
 import unittest
 import warnings
 
 import pyatspi
+from atspi import control, find, fresh, has_state, program_window, pump, text_of, type_into, wait_for
 from PIL import Image
+from testing import arguments, main, stop, xdotool
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "accessibility"))
-from atspi import control, find, fresh, has_state, program_window, pump, text_of, type_into, wait_for  # noqa: E402
-
-program = None
+[program] = arguments("PROGRAM")
 
 BOXES = ["お題"] + [f"選択肢{n}" for n in range(1, 8)] + ["挙手の案1", "挙手の案2"]
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True)
 
 
 def extents(accessible):
@@ -48,8 +41,7 @@ class InputMethodTest(unittest.TestCase):
     def setUpClass(cls):
         warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
         cls.program = subprocess.Popen([program])
-        cls.addClassCleanup(cls.program.wait)
-        cls.addClassCleanup(cls.program.terminate)
+        cls.addClassCleanup(stop, cls.program)
         cls.app, cls.window = program_window(cls.program.pid)
         cls.boxes = {name: control(find(cls.window, pyatspi.ROLE_TEXT, name), name) for name in BOXES}
         cls.focus("お題")
@@ -123,7 +115,7 @@ class InputMethodTest(unittest.TestCase):
         # The keys go through the engine and back; the click must not overtake them.
         wait_for("the composition shown in 選択肢1", lambda: ink_in(self.boxes["選択肢1"]) > empty + 30)
         target = extents(self.boxes["選択肢3"])
-        xdotool("mousemove", str(target.x + target.width // 2), str(target.y + target.height // 2), "click", "1")
+        xdotool("mousemove", target.x + target.width // 2, target.y + target.height // 2, "click", 1)
         wait_for("the focus in 選択肢3", lambda: has_state(self.boxes["選択肢3"], pyatspi.STATE_FOCUSED))
         self.wait_for_text("選択肢1", "すし")
         xdotool("type", "kare-")
@@ -133,5 +125,4 @@ class InputMethodTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    program = sys.argv[1]
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    main()

@@ -1,6 +1,6 @@
-#include "form1.h"
-#include "image_box.h"
 #include "controls.h"
+#include "controls/image_box.h"
+#include "form1.h"
 #include "sequence_source.h"
 
 #include <QApplication>
@@ -91,7 +91,7 @@ private:
 
 } // namespace
 
-class Form1Test final : public QObject {
+class Form1Test final : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -106,6 +106,8 @@ private slots:
     void stackingOrder_data();
     void stackingOrder();
     void fontsFallBackToFacesWithTheSameMetrics();
+    void coloursOfTheLayout_data();
+    void coloursOfTheLayout();
     void tabWalk_data();
     void tabWalk();
     void noKeyStartsAJudgement_data();
@@ -130,11 +132,6 @@ private slots:
     void longChoiceReachesTheVerdictWhole();
 
 private:
-    template <class T = QWidget>
-    T *control(const char *name) const
-    {
-        return findControl<T>(*form, name);
-    }
     QLineEdit *box(const char *name) const { return control<QLineEdit>(name); }
     void type(const char *name, const QString &text) const { box(name)->setText(text); }
     // The mascot clicks once the mouse event is through; this delivers that posted click.
@@ -156,7 +153,6 @@ private:
     void closeWarning();
 
     std::unique_ptr<SequenceSource> source;
-    std::unique_ptr<ui::Form1> form;
     // Polls all through a test, also inside the loop of a modal box, so that
     // a box no step expects fails the test at once instead of waiting for a
     // click that never comes.
@@ -320,6 +316,26 @@ void Form1Test::fontsFallBackToFacesWithTheSameMetrics()
         QSKIP("the named faces are installed here");
     QCOMPARE(QFontInfo(verdictFont).family(), QStringLiteral("IPAPGothic"));
     QCOMPARE(QFontInfo(optionFont).family(), QStringLiteral("IPAGothic"));
+}
+
+void Form1Test::coloursOfTheLayout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("verdict") << "lblKekka" << int(QPalette::WindowText) << QColor(0x80, 0x00, 0x00);
+    QTest::newRow("for") << "mLbl1" << int(QPalette::WindowText) << QColor(Qt::white);
+    QTest::newRow("against") << "mLbl2" << int(QPalette::WindowText) << QColor(Qt::white);
+    QTest::newRow("first option background") << "mTxt1" << int(QPalette::Base) << QColor(Qt::white);
+    QTest::newRow("first option text") << "mTxt1" << int(QPalette::Text) << QColor(Qt::black);
+}
+
+void Form1Test::coloursOfTheLayout()
+{
+    QFETCH(QString, name);
+    QFETCH(int, role);
+    QFETCH(QColor, colour);
+    QCOMPARE(control(name.toLatin1())->palette().color(QPalette::ColorRole(role)), colour);
 }
 
 void Form1Test::tabWalk_data()

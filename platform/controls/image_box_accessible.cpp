@@ -1,6 +1,7 @@
-#include "image_box_accessible.h"
+#include "controls/image_box_accessible.h"
 
-#include "image_box.h"
+#include "accessibility/covered_controls.h"
+#include "controls/image_box.h"
 
 namespace platform {
 
@@ -12,6 +13,13 @@ ImageBoxAccessible::ImageBoxAccessible(ImageBox *box)
 QAccessible::Role ImageBoxAccessible::role() const
 {
     return isPressable() ? QAccessible::Button : QAccessible::Graphic;
+}
+
+QAccessible::State ImageBoxAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.invisible = state.invisible || isWhollyCovered(*widget());
+    return state;
 }
 
 QStringList ImageBoxAccessible::actionNames() const

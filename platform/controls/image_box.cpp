@@ -1,6 +1,6 @@
-#include "image_box.h"
+#include "controls/image_box.h"
 
-#include "picture.h"
+#include "pictures/picture.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "desktop_look.h"
+#include "desktop/font_fit.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -9,7 +9,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextLayout>
-#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -26,6 +25,11 @@ namespace {
 const QString clearSample = QStringLiteral("gjpqy|お題ヌポ判断ｇ");
 const QString accentSample = QStringLiteral("ÁÉÇ");
 const QString typedSample = accentSample + clearSample;
+
+// Rows of the box's background kept between a typed line's ink and a border.
+constexpr int clearRows = 1;
+// Pixels of a button's face that show on either side of its caption.
+constexpr int faceBesideCaption = 2;
 
 // The first and the last row of a text's ink, counted from its baseline.
 struct InkRows {
@@ -81,7 +85,8 @@ bool clearOfBorder(const QFont &font, int innerHeight)
     const int tallest = std::max(metrics.height(), metrics.boundingRect(typedSample).height());
     return std::ranges::all_of(std::array{metrics.height(), tallest}, [&](int centred) {
         const int baseline = (innerHeight - centred + 1) / 2 + metrics.ascent();
-        return baseline + clear.top >= 1 && baseline + clear.bottom < innerHeight - 1 && baseline + accents.top >= 0
+        return baseline + clear.top >= clearRows && baseline + clear.bottom < innerHeight - clearRows
+            && baseline + accents.top >= 0
             && baseline + accents.bottom < innerHeight;
     });
 }
@@ -94,91 +99,7 @@ QFont largestFitting(QFont font, const std::function<bool(const QFont &)> &fits)
     return font;
 }
 
-// The compositor's maximised size has to be taken until the compositor
-// itself reports the window normal again: the fixed size gives way as soon
-// as maximise is asked for, before the compositor's answer is applied, and
-// comes back only when the normal state has been reported. Asked for by the
-// title bar or not, a maximised window is taken back to normal at once. The
-// fixed size is the one the window has when it gives way: a message box
-// fixes its own only when it is shown.
-class FixedSizeKeeper final : public QObject {
-public:
-    explicit FixedSizeKeeper(QWidget &window)
-        : QObject(&window)
-        , window(window)
-    {
-        // Its native window exists once it is shown; made any earlier, a
-        // dialog's would miss the modality that exec() sets.
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == &window) {
-            if (event->type() == QEvent::Show)
-                watch(*window.windowHandle());
-        } else if (event->type() == QEvent::WindowStateChange && event->spontaneous()) {
-            if (isNormal(window.windowHandle()->windowStates()))
-                keep();
-            else
-                QMetaObject::invokeMethod(&window, [this] { window.setWindowState(Qt::WindowNoState); }, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    static bool isNormal(Qt::WindowStates states) { return !(states & (Qt::WindowMaximized | Qt::WindowFullScreen)); }
-    void watch(QWindow &native)
-    {
-        window.removeEventFilter(this);
-        connect(&native, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-            if (!isNormal(state))
-                yield();
-        });
-        // The window system's reports reach the native window every time; the
-        // widget hears of one only when it differs from what the program last
-        // asked for itself, so the report that the window is normal again,
-        // answering the program's own request, would never reach it.
-        native.installEventFilter(this);
-    }
-    void yield()
-    {
-        if (fixed || window.minimumSize() != window.maximumSize())
-            return;
-        fixed = window.minimumSize();
-        window.setMinimumSize(0, 0);
-        window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
-    void keep()
-    {
-        if (fixed)
-            window.setFixedSize(*fixed);
-        fixed.reset();
-    }
-
-    QWidget &window;
-    std::optional<QSize> fixed;
-};
-
 } // namespace
-
-QPalette paintedPalette()
-{
-    // Light grey buttons, the shades derived from them; not the style's
-    // standard palette, which follows the desktop's scheme.
-    QPalette palette(QColor(0xEF, 0xEF, 0xEF), Qt::white);
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Base, Qt::white);
-        palette.setColor(group, QPalette::WindowText, Qt::black);
-        palette.setColor(group, QPalette::Text, Qt::black);
-        palette.setColor(group, QPalette::ButtonText, Qt::black);
-    }
-    // Every role counts as set, so a desktop scheme that changes while the
-    // window is open reaches none of them.
-    palette.setResolveMask(~QPalette::ResolveMask(0));
-    return palette;
-}
 
 void fitTypedLine(QLineEdit &box, int innerHeight)
 {
@@ -210,15 +131,9 @@ void fitCaption(QPushButton &button)
     const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
     button.setFont(largestFitting(button.font(), [&button, contents](const QFont &font) {
         const QFontMetrics metrics(font);
-        // A pixel or two of the button's face shows on either side.
-        return metrics.horizontalAdvance(button.text()) <= contents.width() - 4
+        return metrics.horizontalAdvance(button.text()) <= contents.width() - 2 * faceBesideCaption
             && metrics.tightBoundingRect(button.text()).height() <= contents.height();
     }));
-}
-
-void yieldFixedSizeWhenMaximised(QWidget &window)
-{
-    new FixedSizeKeeper(window);
 }
 
 } // namespace platform

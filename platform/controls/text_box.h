@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QImage>
-#include <QLineEdit>
+#include "controls/kept_pixels.h"
 
-#include <array>
+#include <QLineEdit>
 
 namespace platform {
 
@@ -33,13 +32,8 @@ protected:
 private:
     void forget();
     void paintBorder();
-    void keep(const QImage &surface, QPoint offset, const QRegion &painted);
 
-    // The box's own pixels on the window's surface as last wholly painted,
-    // then the same with the caret in its other phase, once that is painted.
-    std::array<QImage, 2> kept;
-    // Whether the caret is in its other phase than in kept[0].
-    bool blinked = false;
+    KeptPixels kept;
     const Border border;
 };
 

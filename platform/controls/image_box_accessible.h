@@ -14,6 +14,7 @@ public:
     explicit ImageBoxAccessible(ImageBox *box);
 
     QAccessible::Role role() const override;
+    QAccessible::State state() const override;
     QStringList actionNames() const override;
     void doAction(const QString &actionName) override;
     QStringList keyBindingsForAction(const QString &actionName) const override;

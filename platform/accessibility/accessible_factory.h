@@ -2,8 +2,6 @@
 
 namespace platform {
 
-class CaptionLabel;
-
 // Gives the platform's own controls, the toolkit's text boxes and its warning
 // boxes the accessible interfaces that screen readers need. Call once, after
 // the application object is made (the toolkit asks the factory installed last
@@ -17,17 +15,5 @@ class CaptionLabel;
 // text names the button as what it labels, which keeps screen readers from
 // reading it with the title.
 void installAccessibleInterfaces();
-
-// Keeps GTK's accessibility bridge out of the program, where a platform theme
-// built on GTK would load it beside the toolkit's own: the program would then
-// appear twice to assistive technology, once with an empty tree. Call before
-// the application object is made.
-void keepGtkBridgeOut();
-
-// Screen readers speak the label's caption each time the label comes into
-// view: it is presented as a notification, since AT-SPI offers no other
-// event that they speak for a control without the focus.
-void announceWhenShown(CaptionLabel &label);
-bool isAnnouncedWhenShown(const CaptionLabel &label);
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "clock_seeded_generator.h"
+#include "random/clock_seeded_generator.h"
 
 #include <chrono>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "text_box.h"
+#include "controls/text_box.h"
 
 #include <QBackingStore>
 #include <QChildEvent>
@@ -11,22 +11,6 @@
 #include <cmath>
 
 namespace platform {
-
-namespace {
-
-// Where a place of the box lies on a surface of that ratio, in device pixels;
-// it can be kept only when it lies on whole pixels.
-QRectF onDevice(const QRect &place, QPoint origin, qreal ratio)
-{
-    return QRectF(QPointF(place.topLeft() + origin) * ratio, QSizeF(place.size()) * ratio);
-}
-
-bool onWholePixels(const QRectF &area)
-{
-    return QRectF(area.toRect()) == area;
-}
-
-} // namespace
 
 TextBox::TextBox(QWidget *parent, Border border)
     : QLineEdit(parent)
@@ -47,8 +31,7 @@ TextBox::TextBox(QWidget *parent, Border border)
 
 void TextBox::forget()
 {
-    kept = {};
-    blinked = false;
+    kept.forget();
 }
 
 bool TextBox::event(QEvent *event)
@@ -68,10 +51,10 @@ bool TextBox::eventFilter(QObject *, QEvent *event)
         forget();
         return false;
     }
-    blinked = !blinked;
+    kept.blink();
     // Without kept pixels, the first blink paints the whole box, so that
     // every blink after it shows kept pixels.
-    if (kept[0].isNull() && onWholePixels(onDevice(rect(), mapTo(window(), QPoint(0, 0)), devicePixelRatio())))
+    if (kept.isEmpty() && KeptPixels::onWholePixels(rect(), mapTo(window(), QPoint(0, 0)), devicePixelRatio()))
         update();
     return false;
 }
@@ -89,10 +72,9 @@ void TextBox::paintEvent(QPaintEvent *event)
         return;
     }
     const auto *surface = static_cast<const QImage *>(device);
-    if (kept[0].devicePixelRatio() != surface->devicePixelRatio() || kept[0].deviceIndependentSize() != QSizeF(size()))
-        forget();
+    kept.fit(*surface, size());
 
-    if (const QImage &shown = kept[blinked]; !shown.isNull()) {
+    if (const QImage &shown = kept.shown(); !shown.isNull()) {
         QPainter painter(this);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPoint(0, 0), shown);
@@ -100,7 +82,7 @@ void TextBox::paintEvent(QPaintEvent *event)
     }
     QLineEdit::paintEvent(event);
     paintBorder();
-    keep(*surface, offset, event->region());
+    kept.keep(*surface, offset, event->region(), rect(), cursorRect() & rect());
 }
 
 void TextBox::paintBorder()
@@ -118,28 +100,6 @@ void TextBox::paintBorder()
     painter.fillRect(box.left(), box.bottom() + 1 - width, box.width(), width, line);
     painter.fillRect(box.left(), box.top(), width, box.height(), line);
     painter.fillRect(box.right() + 1 - width, box.top(), width, box.height(), line);
-}
-
-void TextBox::keep(const QImage &surface, QPoint offset, const QRegion &painted)
-{
-    // The caret's other phase differs from the kept pixels only in the
-    // place the engine repaints for a blink.
-    const QRect place = kept[0].isNull() ? rect() : cursorRect() & rect();
-    const QRectF area = onDevice(place, -offset, surface.devicePixelRatio());
-    // Kept only when every pixel of the place was just painted.
-    if (!(QRegion(place) - painted).isEmpty() || !onWholePixels(area))
-        return;
-    QImage pixels = surface.copy(area.toRect());
-    pixels.setDevicePixelRatio(surface.devicePixelRatio());
-    if (kept[0].isNull()) {
-        kept[0] = pixels;
-        blinked = false;
-        return;
-    }
-    kept[1] = kept[0];
-    QPainter painter(&kept[1]);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(place.topLeft(), pixels);
 }
 
 } // namespace platform

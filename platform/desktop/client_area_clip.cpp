@@ -1,4 +1,4 @@
-#include "client_area_clip.h"
+#include "desktop/client_area_clip.h"
 
 #include <QEvent>
 #include <QRegion>

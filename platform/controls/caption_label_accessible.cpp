@@ -1,7 +1,6 @@
-#include "caption_label_accessible.h"
+#include "controls/caption_label_accessible.h"
 
-#include "accessibility.h"
-#include "caption_label.h"
+#include "controls/caption_label.h"
 
 namespace platform {
 
@@ -12,8 +11,8 @@ CaptionLabelAccessible::CaptionLabelAccessible(CaptionLabel *label)
 
 QAccessible::Role CaptionLabelAccessible::role() const
 {
-    return isAnnouncedWhenShown(*static_cast<const CaptionLabel *>(widget())) ? QAccessible::Notification
-                                                                               : QAccessible::StaticText;
+    return static_cast<const CaptionLabel *>(widget())->announcedWhenShown() ? QAccessible::Notification
+                                                                             : QAccessible::StaticText;
 }
 
 QString CaptionLabelAccessible::text(QAccessible::Text t) const

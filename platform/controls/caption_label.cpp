@@ -1,4 +1,4 @@
-#include "caption_label.h"
+#include "controls/caption_label.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -12,6 +12,16 @@ CaptionLabel::CaptionLabel(QWidget *parent, Qt::Alignment alignment)
     setWordWrap(true);
     setAlignment(alignment | Qt::AlignTop);
     setFocusPolicy(Qt::NoFocus);
+}
+
+void CaptionLabel::setAnnouncedWhenShown(bool announced)
+{
+    this->announced = announced;
+}
+
+bool CaptionLabel::announcedWhenShown() const
+{
+    return announced;
 }
 
 void CaptionLabel::paintEvent(QPaintEvent *)

@@ -1,6 +1,6 @@
-#include "picture_panel.h"
+#include "controls/picture_panel.h"
 
-#include "picture.h"
+#include "pictures/picture.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -12,8 +12,17 @@ class CaptionLabel final : public QLabel {
 public:
     CaptionLabel(QWidget *parent, Qt::Alignment alignment);
 
+    // Screen readers speak the caption each time the label comes into view:
+    // it is presented as a notification, since AT-SPI offers no other event
+    // that they speak for a control without the focus.
+    void setAnnouncedWhenShown(bool announced);
+    bool announcedWhenShown() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool announced = false;
 };
 
 } // namespace platform

@@ -8,7 +8,8 @@ class CaptionLabel;
 
 // A caption label as assistive technology sees it: named by its caption,
 // static text, or a notification when it is to be announced (see
-// announceWhenShown), which screen readers speak when it comes into view.
+// CaptionLabel::setAnnouncedWhenShown), which screen readers speak when it
+// comes into view.
 class CaptionLabelAccessible final : public QAccessibleWidget {
 public:
     explicit CaptionLabelAccessible(CaptionLabel *label);

@@ -1,4 +1,6 @@
-#include "text_box_accessible.h"
+#include "controls/text_box_accessible.h"
+
+#include "accessibility/covered_controls.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -31,6 +33,7 @@ QAccessible::State TextBoxAccessible::state() const
     state.editable = !box()->isReadOnly();
     state.passwordEdit = box()->echoMode() != QLineEdit::Normal;
     state.selectableText = true;
+    state.invisible = state.invisible || isWhollyCovered(*box());
     return state;
 }
 

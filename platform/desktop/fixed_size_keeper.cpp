@@ -1,0 +1,76 @@
+#include "desktop/fixed_size_keeper.h"
+
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace platform {
+
+namespace {
+
+bool isNormal(Qt::WindowStates states)
+{
+    return !(states & (Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+} // namespace
+
+void yieldFixedSizeWhenMaximised(QWidget &window)
+{
+    new FixedSizeKeeper(window);
+}
+
+FixedSizeKeeper::FixedSizeKeeper(QWidget &window)
+    : QObject(&window)
+    , window(window)
+{
+    // Its native window exists once it is shown; made any earlier, a
+    // dialog's would miss the modality that exec() sets.
+    window.installEventFilter(this);
+}
+
+bool FixedSizeKeeper::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &window) {
+        if (event->type() == QEvent::Show)
+            watch(*window.windowHandle());
+    } else if (event->type() == QEvent::WindowStateChange && event->spontaneous()) {
+        if (isNormal(window.windowHandle()->windowStates()))
+            keep();
+        else
+            QMetaObject::invokeMethod(&window, [this] { window.setWindowState(Qt::WindowNoState); }, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void FixedSizeKeeper::watch(QWindow &native)
+{
+    window.removeEventFilter(this);
+    connect(&native, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        if (!isNormal(state))
+            yield();
+    });
+    // The window system's reports reach the native window every time; the
+    // widget hears of one only when it differs from what the program last
+    // asked for itself, so the report that the window is normal again,
+    // answering the program's own request, would never reach it.
+    native.installEventFilter(this);
+}
+
+void FixedSizeKeeper::yield()
+{
+    if (fixed || window.minimumSize() != window.maximumSize())
+        return;
+    fixed = window.minimumSize();
+    window.setMinimumSize(0, 0);
+    window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void FixedSizeKeeper::keep()
+{
+    if (fixed)
+        window.setFixedSize(*fixed);
+    fixed.reset();
+}
+
+} // namespace platform

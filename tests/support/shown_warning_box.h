@@ -1,0 +1,64 @@
+#pragma once
+
+#include "controls.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRect>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+// What a test saw of the warning box the window opened.
+struct ShownWarningBox {
+    bool closed = false;
+    // Null while the box never showed placed at its own size.
+    QRect geometry;
+    QWindow *parent = nullptr;
+    QString okCaption;
+    QString lastSeen = QStringLiteral("no box");
+};
+
+inline QString described(const QRect &rect)
+{
+    return QStringLiteral("(%1, %2) %3 x %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// Clicks the mascot, with too few choices typed, and reads the box as soon
+// as it shows at its own size; closes it then, or after 5 s anyway.
+inline ShownWarningBox openWarningBox(QWidget &form)
+{
+    ShownWarningBox seen;
+    QElapsedTimer opened;
+    QTimer closer;
+    closer.callOnTimeout([&] {
+        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!shown || !shown->windowHandle())
+            return;
+        if (!opened.isValid())
+            opened.start();
+        const QRect client = shown->geometry();
+        seen.lastSeen = QStringLiteral("%1, fixed at %2 x %3, %4")
+                            .arg(described(client))
+                            .arg(shown->minimumWidth())
+                            .arg(shown->minimumHeight())
+                            .arg(shown->windowHandle()->isExposed() ? QStringLiteral("exposed")
+                                                                    : QStringLiteral("not exposed"));
+        const bool placed = shown->windowHandle()->isExposed() && client.size() == shown->minimumSize();
+        if (placed) {
+            seen.geometry = client;
+            seen.parent = shown->windowHandle()->transientParent();
+            seen.okCaption = shown->button(QMessageBox::Ok)->text();
+        }
+        if (placed || opened.hasExpired(5000)) {
+            shown->button(QMessageBox::Ok)->click();
+            seen.closed = true;
+        }
+    });
+    closer.start(10);
+    QTest::mouseClick(findControl(form, "imgJudge"), Qt::LeftButton);
+    QTest::qWaitFor([&seen] { return seen.closed; }, 10000);
+    return seen;
+}
