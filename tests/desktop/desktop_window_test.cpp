@@ -5,7 +5,7 @@
 
 #include "form1.h"
 #include "controls.h"
-#include "image_box.h"
+#include "controls/image_box.h"
 #include "sequence_source.h"
 
 #include <QApplication>
