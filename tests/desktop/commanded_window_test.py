@@ -20,7 +20,7 @@ import tempfile
 from PIL import Image
 
 from testing import arguments, layout, main, stop
-from wayland_desktop import NORMAL, WindowTestCase, await_, click_control, key, screen, type_text
+from wayland_desktop import NORMAL, TWICE, WindowTestCase, await_, click_control, key, screen, type_text
 
 ASSETS, PROGRAM, COMPOSITOR = arguments("ASSETS", "PROGRAM", "sway|kwin")
 NOBODY = 65534
@@ -33,10 +33,14 @@ class Sway:
     """sway on wlroots' X11 backend. It refuses to run as root, so as root it
     runs as the unprivileged user nobody, in a runtime folder of its own."""
 
-    # (command, what the window answers, the size sway sends with it)
-    WINDOW_COMMANDS = [("fullscreen enable", "unset_fullscreen", LARGER), ("floating disable", None, LARGER),
-                       ("floating enable", None, ANY_SIZE), ("resize set 700 600", None, LARGER)]
-    BOX_COMMANDS = [("fullscreen enable", "unset_fullscreen", LARGER), ("resize set 700 600", None, LARGER)]
+    # Actions, each done twice in a row: the commands that make one and leave
+    # the window as it found it, each (command, what the window answers,
+    # the size sway sends with it).
+    FULL_SCREEN = [("fullscreen enable", "unset_fullscreen", LARGER)]
+    # A second resize to the size the window already has would be no change.
+    RESIZE = [("resize set 700 600", None, LARGER), ("resize set 600 500", None, LARGER)]
+    WINDOW_ACTIONS = [FULL_SCREEN, [("floating disable", None, LARGER), ("floating enable", None, ANY_SIZE)], RESIZE]
+    BOX_ACTIONS = [FULL_SCREEN, RESIZE]
     CLOSE = "kill"
 
     def __init__(self, test):
@@ -91,8 +95,8 @@ class KWin:
 
     # KWin offers no maximise to a window of a fixed size.
     ACTIVE = "workspace.activeClient"
-    WINDOW_COMMANDS = [(f"{ACTIVE}.fullScreen = true;", "unset_fullscreen", LARGER)]
-    BOX_COMMANDS = WINDOW_COMMANDS
+    WINDOW_ACTIONS = [[(f"{ACTIVE}.fullScreen = true;", "unset_fullscreen", LARGER)]]
+    BOX_ACTIONS = WINDOW_ACTIONS
     CLOSE = f"{ACTIVE}.closeWindow();"
 
     def __init__(self, test):
@@ -148,19 +152,19 @@ class CommandedWindowTest(WindowTestCase):
         await_("the compositor to focus the window", self.compositor.focuses_the_window, seconds=10)
         return at
 
-    def command_reaches(self, command, answer, size, toplevel, what):
+    def command_reaches(self, command, answer, size, toplevel, what, nth):
         """Runs a command on the active window and sees the compositor send
         it the size, and the window give its answer."""
         since = self.protocol.mark()
-        self.compositor.run(command)
-        self.protocol.await_message(f"{command} never reached {what}", since, False, "xdg_toplevel", "configure",
-                                    toplevel, size + r", array\[\d+\]")
-        if answer:
-            _, asked = self.protocol.await_message(f"{what} never asked to be normal again after {command}", since,
-                                                   True, "xdg_toplevel", answer, toplevel)
-            self.protocol.await_message(f"the compositor never gave {what} its size back after {command}", asked,
-                                        False, "xdg_toplevel", "configure", toplevel, NORMAL)
-        self.assert_running()
+        with self.living_through(f"the {nth} {command} on {what}"):
+            self.compositor.run(command)
+            self.protocol.await_message(f"the {nth} {command} never reached {what}", since, False, "xdg_toplevel",
+                                        "configure", toplevel, size + r", array\[\d+\]")
+            if answer:
+                _, asked = self.protocol.await_message(f"{what} never asked to be normal again after the {nth} "
+                                                       f"{command}", since, True, "xdg_toplevel", answer, toplevel)
+                self.protocol.await_message(f"the compositor never gave {what} its size back after the {nth} "
+                                            f"{command}", asked, False, "xdg_toplevel", "configure", toplevel, NORMAL)
 
     def test_commands_cannot_end_it_and_close_ends_it_with_status_0(self):
         at = self.start()
@@ -171,11 +175,12 @@ class CommandedWindowTest(WindowTestCase):
 
         # The window comes back at its size, or keeps it where the compositor
         # offers more room, and the entries make another judgement.
-        for command, answer, size in self.compositor.WINDOW_COMMANDS:
-            with self.subTest(command):
-                self.command_reaches(command, answer, size, main, "the window")
-                self.settled(f"the window after {command}")
-                self.judge()
+        for action in self.compositor.WINDOW_ACTIONS:
+            for nth in TWICE:
+                for command, answer, size in action:
+                    self.command_reaches(command, answer, size, main, "the window", nth)
+                    self.settled(f"the window after the {nth} {command}")
+                    self.judge()
 
         since = self.protocol.mark()
         self.compositor.run(self.compositor.CLOSE)
@@ -206,8 +211,10 @@ class CommandedWindowTest(WindowTestCase):
         self.protocol.await_message("the compositor never configured the warning box", since, False, "xdg_toplevel",
                                     "configure", box)
 
-        for command, answer, size in self.compositor.BOX_COMMANDS:
-            self.command_reaches(command, answer, size, box, "the warning box")
+        for action in self.compositor.BOX_ACTIONS:
+            for nth in TWICE:
+                for command, answer, size in action:
+                    self.command_reaches(command, answer, size, box, "the warning box", nth)
         since = self.protocol.mark()
         key("Return")
         self.protocol.await_message("the warning box never closed on Return", since, True, "xdg_toplevel",
