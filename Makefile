@@ -8,27 +8,27 @@ JOBS := $(shell nproc)
 PREFIX := /usr/local
 
 CONFIGURE := cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -S .
+# $(BUILD) is hardened as Debian builds its packages, where dpkg-buildflags is
+# found; CMakeLists.txt takes whatever flags it is given.
+HARDENED = $(shell packaging/debian-flags) $(CONFIGURE)
 # Turns the option $(1) on in $(BUILD), configuring it first if need be.
-enable = grep -qsx '$(1):BOOL=ON' $(BUILD)/CMakeCache.txt || $(CONFIGURE) -B $(BUILD) -D$(1)=ON
-# The package carries the time of the last commit, so that two builds of one
-# commit are the same bytes.
-COMMIT_TIME := $(shell git log -1 --format=%ct 2>/dev/null)
+enable = grep -qsx '$(1):BOOL=ON' $(BUILD)/CMakeCache.txt || $(HARDENED) -B $(BUILD) -D$(1)=ON
 
-.PHONY: all configure program run test bench assets screenshots install package
+.PHONY: all configure program run test bench assets screenshots install uninstall package
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # A new tree builds the tests, as plain `make` and `make test` want.
 configure:
-	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE) -B $(BUILD)
+	@test -f $(BUILD)/CMakeCache.txt || $(HARDENED) -B $(BUILD)
 
 # What `make install` and `make package` build: a new tree holds the program
 # alone, so that only the build's packages are needed; one that builds the
 # tests already is left as it is.
 program:
 	scripts/install-deps build
-	@test -f $(BUILD)/CMakeCache.txt || $(CONFIGURE) -B $(BUILD) -DNUPO_BUILD_TESTS=OFF
+	@test -f $(BUILD)/CMakeCache.txt || $(HARDENED) -B $(BUILD) -DNUPO_BUILD_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Builds as `make install` does, so that only the build's and the run's
@@ -47,12 +47,25 @@ test:
 	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Stripped, unless DEB_BUILD_OPTIONS holds nostrip; with what the installed
+# program needs to start. What it installs and the
+# folders it makes are noted in $(BUILD) for `make uninstall`, as CPack's
+# install writes install_manifest.txt too.
 install: program
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	scripts/install-deps run
+	NUPO_FOLDERS_NOTE=$(abspath $(BUILD))/uninstall-folders.txt \
+	    cmake --install $(BUILD) --prefix $(PREFIX) $(if $(filter nostrip,$(DEB_BUILD_OPTIONS)),,--strip)
+	cp $(BUILD)/install_manifest.txt $(BUILD)/uninstall-files.txt
 
-# The Debian package, written into $(BUILD).
+# Takes away what the last `make install` put, and the folders it made.
+uninstall:
+	cmake -DFILES=$(BUILD)/uninstall-files.txt -DFOLDERS=$(BUILD)/uninstall-folders.txt -P packaging/uninstall.cmake
+
+# The Debian package and its debug symbols, written into $(BUILD); dated by
+# the changelog, or by SOURCE_DATE_EPOCH when that is set.
+# CPack gives the archive's members the umask's modes.
 package: program
-	$(if $(COMMIT_TIME),SOURCE_DATE_EPOCH=$(COMMIT_TIME)) cmake --build $(BUILD) --target package
+	umask 022 && cmake --build $(BUILD) --target package
 
 # The program against the floor window; about five minutes. RUNS=N for more runs.
 bench:
@@ -71,4 +84,4 @@ assets: program
 screenshots:
 	scripts/install-deps build run test
 	@$(MAKE) --no-print-directory all
-	scripts/desktop-session scripts/screenshots $(BUILD)/bin/nupo docs/screenshots
+	NUPO_SCREEN=2048x1600 scripts/desktop-session scripts/screenshots $(BUILD)/bin/nupo docs/screenshots

@@ -18,4 +18,33 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
 # A Wayland desktop shows the window natively, not through Xwayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+# The debug symbols beside it, as nupo-dbgsym_VERSION_ARCH.ddeb: CPack splits
+# them off the unstripped program and strips what the package holds.
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+# Before that, the compiler's notes go, as Debian's own packages lose them.
+set(CPACK_NUPO_OBJCOPY ${CMAKE_OBJCOPY})
+set(CPACK_NUPO_PROGRAM ${CMAKE_INSTALL_BINDIR}/nupo)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-compiler-notes.cmake)
+
+# Every file carries the release's day (midnight UTC, as the changelog says),
+# not the time of the build, unless SOURCE_DATE_EPOCH gives another.
+string(REGEX MATCH "^([0-9]+)-0*([0-9]+)-0*([0-9]+)$" date "${NUPO_RELEASE_DATE}")
+set(year ${CMAKE_MATCH_1})
+set(month ${CMAKE_MATCH_2})
+set(day ${CMAKE_MATCH_3})
+# Days since 1970-01-01 of a date in the Gregorian calendar, counted in years
+# that begin in March so that the leap day falls last.
+if(month LESS_EQUAL 2)
+    math(EXPR year "${year} - 1")
+endif()
+math(EXPR day_of_year "(153 * ((${month} + 9) % 12) + 2) / 5 + ${day} - 1")
+math(EXPR days "${year} * 365 + ${year} / 4 - ${year} / 100 + ${year} / 400 + ${day_of_year} - 719468")
+math(EXPR CPACK_NUPO_RELEASE_EPOCH "${days} * 86400")
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-time.cmake)
+unset(date)
+unset(year)
+unset(month)
+unset(day)
+unset(day_of_year)
+unset(days)
 include(CPack)

@@ -39,7 +39,7 @@ QFont qFont(const ui::Font &font)
     made.setFamilies({qText(font.face), qText(font.sameMetrics)});
     made.setPointSizeF(font.points);
     made.setWeight(font.weight);
-    return made;
+    return platform::inWindowUnits(made);
 }
 
 template <class Widget, class... Args>
@@ -133,7 +133,8 @@ void Form1::setUpWindow()
 {
     setObjectName(qName(ui::window.name));
     setWindowTitle(QString::fromUtf16(platform::title));
-    setWindowIcon(platform::Picture(QStringLiteral(":/assets/icon.ico")).icon());
+    // Frame 1 at every scale it is drawn for, so that the desktop picks its own.
+    setWindowIcon(platform::Picture(QStringLiteral(":/assets/nupo1.ico")).icon());
     setGeometry(ui::window.pixels());
     setFixedSize(ui::window.pixels().size());
     platform::yieldFixedSizeWhenMaximised(*this);

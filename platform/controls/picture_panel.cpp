@@ -2,6 +2,7 @@
 
 #include "pictures/picture.h"
 
+#include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -36,6 +37,58 @@ void PicturePanel::paintEvent(QPaintEvent *event)
     for (const QRect &part : uncovered)
         painter.fillRect(part, palette().color(QPalette::Base));
     painter.drawImage(QPointF(0, 0), image);
+    // A picture taken of the panel alone shows no other.
+    QBackingStore *store = backingStore();
+    if (store && redirected(nullptr) == store->paintDevice())
+        paintEdgesOfPanelsAbove(painter);
+}
+
+// Where a panel stacked above this one ends inside a device pixel, the
+// toolkit may leave that pixel to this one; it is the panel above's, which
+// covers it in part: this one's picture would show as a line beside it.
+void PicturePanel::paintEdgesOfPanelsAbove(QPainter &painter) const
+{
+    const QObjectList &siblings = parentWidget()->children();
+    const QTransform toDevice = painter.deviceTransform();
+    painter.setWorldTransform(toDevice.inverted());
+    for (auto above = siblings.begin() + siblings.indexOf(this) + 1; above != siblings.end(); ++above) {
+        const auto *panel = qobject_cast<const PicturePanel *>(*above);
+        if (!panel || panel->isHidden())
+            continue;
+        const QRectF onDevice = toDevice.mapRect(QRectF(panel->geometry().translated(-pos())));
+        const QRect whole(QPoint(int(std::ceil(onDevice.left())), int(std::ceil(onDevice.top()))),
+                          QPoint(int(std::floor(onDevice.right())) - 1, int(std::floor(onDevice.bottom())) - 1));
+        const QRegion parts = QRegion(onDevice.toAlignedRect()) - whole;
+        if (parts.isEmpty())
+            continue;
+        const QImage &image = panel->background.image(devicePixelRatioF());
+        const QPoint origin = onDevice.topLeft().toPoint();
+        for (const QRect &part : parts) {
+            painter.fillRect(part, panel->palette().color(QPalette::Base));
+            if (const QRect shown = part & image.rect().translated(origin); !shown.isEmpty())
+                painter.drawImage(shown, image, shown.translated(-origin));
+        }
+    }
+}
+
+// The pixels at the panel's edges that the panels beneath show for it
+// change with it.
+void PicturePanel::showEvent(QShowEvent *)
+{
+    updateEdges();
+}
+
+void PicturePanel::hideEvent(QHideEvent *)
+{
+    updateEdges();
+}
+
+void PicturePanel::updateEdges()
+{
+    const QRegion ring = QRegion(geometry().adjusted(-1, -1, 1, 1)) - geometry();
+    for (QObject *sibling : parentWidget()->children())
+        if (auto *beneath = qobject_cast<PicturePanel *>(sibling); beneath && beneath != this)
+            beneath->update(ring.translated(-beneath->pos()));
 }
 
 } // namespace platform

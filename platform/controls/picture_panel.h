@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace platform {
 
 class Picture;
@@ -14,12 +16,18 @@ class PicturePanel final : public QWidget {
 public:
     PicturePanel(QWidget *parent, const Picture &picture);
 
+    // What a text box on the panel shows where its edges fall inside a pixel.
     const Picture &picture() const { return background; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    void paintEdgesOfPanelsAbove(QPainter &painter) const;
+    void updateEdges();
+
     const Picture &background;
 };
 

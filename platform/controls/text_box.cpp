@@ -1,5 +1,8 @@
 #include "controls/text_box.h"
 
+#include "controls/picture_panel.h"
+#include "pictures/picture.h"
+
 #include <QBackingStore>
 #include <QChildEvent>
 #include <QGuiApplication>
@@ -68,7 +71,7 @@ void TextBox::paintEvent(QPaintEvent *event)
     QBackingStore *store = backingStore();
     if (!device || !store || device != store->paintDevice() || device->devType() != QInternal::Image) {
         QLineEdit::paintEvent(event);
-        paintBorder();
+        paintEdges();
         return;
     }
     const auto *surface = static_cast<const QImage *>(device);
@@ -81,19 +84,38 @@ void TextBox::paintEvent(QPaintEvent *event)
         return;
     }
     QLineEdit::paintEvent(event);
-    paintBorder();
+    paintEdges();
     kept.keep(*surface, offset, event->region(), rect(), cursorRect() & rect());
 }
 
-void TextBox::paintBorder()
+void TextBox::paintEdges()
 {
+    // Drawn in device pixels.
+    QPainter painter(this);
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF onDevice = toDevice.mapRect(QRectF(rect()));
+    painter.setWorldTransform(toDevice.inverted());
+
+    // Where the box's edge falls inside a device pixel, the pixel shows the
+    // panel's picture beneath: filled with the box's background, it would
+    // cut a line of the picture that the box meets.
+    const QRect whole(QPoint(int(std::ceil(onDevice.left())), int(std::ceil(onDevice.top()))),
+                      QPoint(int(std::floor(onDevice.right())) - 1, int(std::floor(onDevice.bottom())) - 1));
+    const QRegion parts = QRegion(onDevice.toAlignedRect()) - whole;
+    const auto *panel = qobject_cast<const PicturePanel *>(parentWidget());
+    if (panel && !parts.isEmpty()) {
+        const QImage &picture = panel->picture().image(devicePixelRatioF());
+        const QPoint panelOrigin = toDevice.map(QPointF(-pos())).toPoint();
+        for (const QRect &part : parts)
+            if (const QRect shown = part & picture.rect().translated(panelOrigin); !shown.isEmpty())
+                painter.drawImage(shown, picture, shown.translated(-panelOrigin));
+    }
+
     if (border == Border::None)
         return;
-    // Drawn in device pixels: at a fractional scale a line one unit wide
-    // would fall on one pixel and a half, thicker on some sides than others.
-    QPainter painter(this);
-    const QRect box = painter.deviceTransform().mapRect(QRectF(rect())).toRect();
-    painter.setWorldTransform(painter.deviceTransform().inverted());
+    // At a fractional scale a line one unit wide would fall on one pixel and
+    // a half, thicker on some sides than others.
+    const QRect box = onDevice.toRect();
     const int width = std::max(1, int(std::lround(devicePixelRatioF())));
     const QColor line = palette().color(QPalette::WindowText);
     painter.fillRect(box.left(), box.top(), box.width(), width, line);

@@ -31,7 +31,7 @@ protected:
 
 private:
     void forget();
-    void paintBorder();
+    void paintEdges();
 
     KeptPixels kept;
     const Border border;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -31,31 +32,46 @@ constexpr int clearRows = 1;
 // Pixels of a button's face that show on either side of its caption.
 constexpr int faceBesideCaption = 2;
 
-// The first and the last row of a text's ink, counted from its baseline.
+// Where a box lies on the window's surface: the device pixel ratio, and how
+// far into its first device row its top edge falls.
+struct OnSurface {
+    qreal ratio;
+    qreal topFraction;
+
+    bool operator==(const OnSurface &) const = default;
+};
+
+// The first and the last device row of a text's ink, counted from the box's
+// first device row.
 struct InkRows {
     int top;
     int bottom;
 };
 
-// Read from the text drawn as the boxes draw it: the font's metrics of the
-// glyphs' bounds miss the hinted ink by a row at some sizes.
-InkRows inkRows(const QString &text, const QFont &font)
+// Read from the text drawn as the box draws it, its baseline that many units
+// below the box's top edge: the font's metrics of the glyphs' bounds miss the
+// hinted ink by a row at some sizes, and at a fractional scale the ink falls
+// on device rows of its own.
+InkRows inkRows(const QString &text, const QFont &font, int baseline, const OnSurface &surface)
 {
     const QFontMetrics metrics(font);
-    const int above = 2 * metrics.height();
-    QImage image(metrics.horizontalAdvance(text) + 2 * metrics.height(), 4 * metrics.height(), QImage::Format_Grayscale8);
+    const int margin = int(std::ceil(2 * metrics.height() * surface.ratio));
+    QImage image(int(std::ceil((metrics.horizontalAdvance(text) + 2 * metrics.height()) * surface.ratio)),
+                 2 * margin + int(std::ceil(baseline * surface.ratio)), QImage::Format_Grayscale8);
     image.fill(0);
     QPainter painter(&image);
+    painter.translate(0, margin + surface.topFraction);
+    painter.scale(surface.ratio, surface.ratio);
     painter.setFont(font);
     painter.setPen(Qt::white);
-    painter.drawText(QPoint(metrics.height(), above), text);
+    painter.drawText(QPoint(metrics.height(), baseline), text);
     painter.end();
     InkRows rows{INT_MAX, INT_MIN};
     for (int y = 0; y < image.height(); ++y) {
         const uchar *line = image.constScanLine(y);
         if (std::any_of(line, line + image.width(), [](uchar alpha) { return alpha != 0; })) {
-            rows.top = std::min(rows.top, y - above);
-            rows.bottom = y - above;
+            rows.top = std::min(rows.top, y - margin);
+            rows.bottom = y - margin;
         }
     }
     return rows;
@@ -72,22 +88,26 @@ qreal lineHeight(const QFont &font)
 }
 
 // Whether a line typed in the font keeps a row of the box's background from
-// a border right above and below the inner height; the accents of capitals
-// may reach the border but are never cut. The line edit centres a line by the
-// font's height or, when taller, by the height of the text's faces together,
-// and puts the baseline the font's ascent below: a line of Latin alone sits
-// lowest, one with Japanese from a taller fallback face highest.
-bool clearOfBorder(const QFont &font, int innerHeight)
+// the border above and below, in device pixels: the border is drawn in whole
+// ones; the accents of capitals may reach the border but are never cut. The
+// line edit centres a line in the inner height by the font's height or, when
+// taller, by the height of the text's faces together, and puts the baseline
+// the font's ascent below: a line of Latin alone sits lowest, one with
+// Japanese from a taller fallback face highest.
+bool clearOfBorder(const QFont &font, int height, int innerHeight, const OnSurface &surface)
 {
     const QFontMetrics metrics(font);
-    const InkRows clear = inkRows(clearSample, font);
-    const InkRows accents = inkRows(accentSample, font);
     const int tallest = std::max(metrics.height(), metrics.boundingRect(typedSample).height());
+    const QRect border = QRectF(0, surface.topFraction, 1, height * surface.ratio).toRect();
+    const int width = std::max(1, int(std::lround(surface.ratio)));
+    const int inside = border.top() + width, insideBottom = border.bottom() - width;
+    const int borderMargin = (height - innerHeight) / 2;
     return std::ranges::all_of(std::array{metrics.height(), tallest}, [&](int centred) {
-        const int baseline = (innerHeight - centred + 1) / 2 + metrics.ascent();
-        return baseline + clear.top >= clearRows && baseline + clear.bottom < innerHeight - clearRows
-            && baseline + accents.top >= 0
-            && baseline + accents.bottom < innerHeight;
+        const int baseline = borderMargin + (innerHeight - centred + 1) / 2 + metrics.ascent();
+        const InkRows clear = inkRows(clearSample, font, baseline, surface);
+        const InkRows accents = inkRows(accentSample, font, baseline, surface);
+        return clear.top >= inside + clearRows && clear.bottom <= insideBottom - clearRows && accents.top >= inside
+            && accents.bottom <= insideBottom;
     });
 }
 
@@ -101,23 +121,37 @@ QFont largestFitting(QFont font, const std::function<bool(const QFont &)> &fits)
 
 } // namespace
 
+QFont inWindowUnits(QFont font)
+{
+    constexpr qreal pixelsPerPoint = 96.0 / 72;
+    if (font.pointSizeF() > 0)
+        font.setPixelSize(qRound(font.pointSizeF() * pixelsPerPoint));
+    return font;
+}
+
 void fitTypedLine(QLineEdit &box, int innerHeight)
 {
+    const qreal ratio = box.devicePixelRatioF();
+    const qreal top = box.mapTo(box.window(), QPoint(0, 0)).y() * ratio;
+    const OnSurface surface{ratio, top - std::floor(top)};
     // Boxes of one size ask the same in a row, as the seven choice boxes do;
     // the last answer serves them, as each fit draws its sample line.
     struct Fitted {
         QFont asked;
         int height;
         int innerHeight;
+        OnSurface surface;
         QFont font;
     };
     static std::optional<Fitted> last;
-    if (!last || last->asked != box.font() || last->height != box.height() || last->innerHeight != innerHeight) {
+    if (!last || last->asked != box.font() || last->height != box.height() || last->innerHeight != innerHeight
+        || last->surface != surface) {
         const bool bordered = innerHeight < box.height();
-        last = Fitted{box.font(), box.height(), innerHeight,
-                      largestFitting(box.font(), [innerHeight, bordered](const QFont &font) {
+        const int height = box.height();
+        last = Fitted{box.font(), height, innerHeight, surface,
+                      largestFitting(inWindowUnits(box.font()), [=](const QFont &font) {
                           return lineHeight(font) <= innerHeight && QFontMetrics(font).height() <= innerHeight
-                              && (!bordered || clearOfBorder(font, innerHeight));
+                              && (!bordered || clearOfBorder(font, height, innerHeight, surface));
                       })};
     }
     box.setFont(last->font);
@@ -129,7 +163,7 @@ void fitCaption(QPushButton &button)
     option.initFrom(&button);
     option.text = button.text();
     const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
-    button.setFont(largestFitting(button.font(), [&button, contents](const QFont &font) {
+    button.setFont(largestFitting(inWindowUnits(button.font()), [&button, contents](const QFont &font) {
         const QFontMetrics metrics(font);
         return metrics.horizontalAdvance(button.text()) <= contents.width() - 2 * faceBesideCaption
             && metrics.tightBoundingRect(button.text()).height() <= contents.height();

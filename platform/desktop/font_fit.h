@@ -1,11 +1,17 @@
 #pragma once
 
+class QFont;
 class QLineEdit;
 class QPushButton;
 
 namespace platform {
 
-// The desktop's font family at the desktop's size, or at the largest smaller
+// The font sized in the window's own units, which the pictures follow: its
+// points taken at 96 dpi. Left in points it would follow the desktop's dpi,
+// which parts from the window's scale wherever Qt rounds the scale.
+QFont inWindowUnits(QFont font);
+
+// The desktop's font family at the desktop's size in window units, or at the largest smaller
 // size at which a line of typed text, Latin or Japanese, stands within the
 // box's inner height; inside a border, with a row of the box's background
 // between the line and the border.

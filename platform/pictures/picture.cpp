@@ -97,8 +97,12 @@ const QImage &Picture::image(qreal devicePixelRatio) const
 QIcon Picture::icon() const
 {
     QIcon icon;
-    for (const Bake &bake : bakes)
-        icon.addPixmap(QPixmap::fromImage(read(bake.resource)));
+    for (const Bake &bake : bakes) {
+        // Held at its size in pixels: the reader gives an @2x file a ratio of 2.
+        QImage image = read(bake.resource);
+        image.setDevicePixelRatio(1);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 

@@ -7,6 +7,9 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 QByteArray bytes(const QString &path)
@@ -70,9 +73,25 @@ const char *pictureOf(std::string_view panel)
     return std::ranges::find(panelPictures, panel, &PanelPicture::panel)->file;
 }
 
-QString name(std::string_view text)
+// Two outline pixels that touch only at a corner: diagonal neighbours whose
+// two shared neighbours are not outline. Each is named by its two pixels,
+// the upper one first.
+using CornerJoin = std::pair<QPoint, QPoint>;
+
+std::vector<CornerJoin> cornerJoins(const QImage &image)
 {
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+    const auto outline = [&](int x, int y) { return image.pixel(x, y) == 0xFF000000; };
+    std::vector<CornerJoin> joins;
+    for (int y = 0; y + 1 < image.height(); ++y)
+        for (int x = 0; x + 1 < image.width(); ++x) {
+            const bool topLeft = outline(x, y), topRight = outline(x + 1, y);
+            const bool bottomLeft = outline(x, y + 1), bottomRight = outline(x + 1, y + 1);
+            if (topLeft && bottomRight && !topRight && !bottomLeft)
+                joins.push_back({{x, y}, {x + 1, y + 1}});
+            if (topRight && bottomLeft && !topLeft && !bottomRight)
+                joins.push_back({{x + 1, y}, {x, y + 1}});
+        }
+    return joins;
 }
 
 } // namespace
@@ -110,7 +129,7 @@ void BakedPicturesTest::fileFormat()
         QCOMPARE(data.mid(12, 4), QByteArray("IHDR"));
         QCOMPARE(bigEndian32(data, 16), width);
         QCOMPARE(bigEndian32(data, 20), height);
-        QCOMPARE(int(data[24]), 4); // bits a pixel
+        QCOMPARE(int(data[24]), 8); // bits a pixel, the toolkit's writer's only depth for a palette
         QCOMPARE(int(data[25]), 3); // palette colours
         QCOMPARE(data.mid(37, 4), QByteArray("PLTE"));
         QCOMPARE(bigEndian32(data, 33), 16 * 3);
@@ -299,7 +318,7 @@ void BakedPicturesTest::largestColoursTakeTheirShare()
 void BakedPicturesTest::flagsAreWhereTheFrameHoldsThem_data()
 {
     QTest::addColumn<QString>("frame");
-    QTest::addColumn<int>("scale");
+    QTest::addColumn<double>("scale");
     QTest::addColumn<QRect>("red");
     QTest::addColumn<QRect>("white");
     QTest::addColumn<QRect>("high");
@@ -307,7 +326,9 @@ void BakedPicturesTest::flagsAreWhereTheFrameHoldsThem_data()
     // Places as the 32-pixel frames have them; a larger drawing has them at its scale.
     const QRect redHigh(QPoint(1, 2), QPoint(6, 6)), whiteLow(QPoint(21, 14), QPoint(30, 23));
     const QRect redLow(QPoint(1, 14), QPoint(10, 23)), whiteHigh(QPoint(25, 2), QPoint(30, 6));
-    for (int scale : {1, 2, 3}) {
+    std::vector<double> scales{1};
+    scales.insert(scales.end(), std::begin(pictureScales), std::end(pictureScales));
+    for (double scale : scales) {
         const QString at = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
         QTest::addRow("frame 1%s, red high", qPrintable(at))
             << QStringLiteral("nupo1%1.ico").arg(at) << scale << redHigh << whiteLow << QRect(QPoint(1, 2), QPoint(5, 6))
@@ -319,31 +340,36 @@ void BakedPicturesTest::flagsAreWhereTheFrameHoldsThem_data()
 }
 
 // The colours that only the flags use lie inside the flags' places, and the
-// red outside the flag is the mouth's; the raised flag's cloth fills its
-// place exactly, beside a pole that starts at the frame's second row of cells.
+// red outside the flag is the mouth's, a square; at a whole scale the raised
+// flag's cloth fills its place exactly, beside a pole that starts at the
+// frame's second row of cells. (Between whole scales a cell is no whole
+// number of pixels, and a place's edge may fall either side of its pixel.)
 void BakedPicturesTest::flagsAreWhereTheFrameHoldsThem()
 {
     QFETCH(QString, frame);
-    QFETCH(int, scale);
+    QFETCH(double, scale);
     QFETCH(QRect, red);
     QFETCH(QRect, white);
     QFETCH(QRect, high);
     QFETCH(int, pole);
-    // Cell rectangles to pixel rectangles.
+    // Cell rectangles to the pixels they touch.
     const auto scaled = [&](const QRect &cells) {
-        return QRect(cells.topLeft() * scale, (cells.bottomRight() + QPoint(1, 1)) * scale - QPoint(1, 1));
+        return QRect(QPoint(int(std::floor(cells.left() * scale)), int(std::floor(cells.top() * scale))),
+                     QPoint(int(std::ceil((cells.right() + 1) * scale)) - 1, int(std::ceil((cells.bottom() + 1) * scale)) - 1));
     };
     red = scaled(red);
     white = scaled(white);
     high = scaled(high);
     const QRect poleColumns = scaled(QRect(pole, 0, 1, 1));
-    const int size = 32 * scale;
+    const int size = int(std::ceil(32 * scale));
     const QImage image = QImage(QStringLiteral(":/assets/") + frame).convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(size, size));
     const auto opaque = [&](int x, int y) { return qAlpha(image.pixel(x, y)) == 255; };
     const auto colour = [&](int x, int y) { return opaque(x, y) ? rgb(image.pixel(x, y)) : QRgb(0xFF000000); };
 
-    int darkRed = 0, redOutside = 0, shade = 0;
+    int darkRed = 0, shade = 0;
+    QRect mouth;
+    int redOutside = 0;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             const QPoint at(x, y);
@@ -351,8 +377,10 @@ void BakedPicturesTest::flagsAreWhereTheFrameHoldsThem()
                 QVERIFY2(red.contains(at), qPrintable(QStringLiteral("680000 at (%1, %2)").arg(x).arg(y)));
                 ++darkRed;
             }
-            if (colour(x, y) == 0x980000 && !red.contains(at))
+            if (colour(x, y) == 0x980000 && !red.contains(at)) {
+                mouth |= QRect(at, QSize(1, 1));
                 ++redOutside;
+            }
             if (colour(x, y) == 0xD8D8D8) {
                 QVERIFY2(white.contains(at), qPrintable(QStringLiteral("D8D8D8 at (%1, %2)").arg(x).arg(y)));
                 ++shade;
@@ -360,7 +388,12 @@ void BakedPicturesTest::flagsAreWhereTheFrameHoldsThem()
         }
     QVERIFY(darkRed > 0);
     QVERIFY(shade > 0);
-    QCOMPARE(redOutside, scale * scale); // the mouth
+    QCOMPARE(mouth.width(), mouth.height());
+    QCOMPARE(redOutside, mouth.width() * mouth.height());
+    QVERIFY2(mouth.width() >= std::floor(scale) && mouth.width() <= std::ceil(scale),
+             qPrintable(QStringLiteral("the mouth is %1 pixels wide").arg(mouth.width())));
+    if (scale != std::floor(scale))
+        return;
 
     for (int x = high.left(); x <= high.right(); ++x) {
         QCOMPARE(colour(x, high.top()), QRgb(0x000000));
@@ -375,8 +408,8 @@ void BakedPicturesTest::flagsAreWhereTheFrameHoldsThem()
         QVERIFY(!opaque(poleRight ? outer - 1 : outer + 1, y));
     }
     for (int x = poleColumns.left(); x <= poleColumns.right(); ++x) {
-        QVERIFY(!opaque(x, scale - 1));
-        for (int y = scale; y <= high.bottom(); ++y)
+        QVERIFY(!opaque(x, int(scale) - 1));
+        for (int y = int(scale); y <= high.bottom(); ++y)
             QCOMPARE(colour(x, y), QRgb(0x000000));
     }
 }
@@ -397,4 +430,50 @@ void BakedPicturesTest::frame2MovesHeadAndLegsButNotTheBody()
     for (int y = body.top(); y <= body.bottom(); ++y)
         for (int x = body.left(); x <= body.right(); ++x)
             QVERIFY2(frame2.pixel(x, y) == frame1.pixel(x, y), qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+}
+
+void BakedPicturesTest::outlinesMeetAlongAnEdge_data()
+{
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<double>("scale");
+    for (const char *frame : {"nupo1", "nupo2"})
+        for (double scale : pictureScales)
+            QTest::newRow(qPrintable(atScale(QLatin1String(frame), scale, "ico")))
+                << QString::fromLatin1(frame) << scale;
+}
+
+// Outline pixels that touch only at a corner read as a dotted line on a
+// sharp screen. The 32-pixel frames draw their slants one pixel wide, so
+// that they join at corners everywhere; from 2 on the drawings' outlines are
+// two pixels wide or more and none may. Between 1 and 2 an outline is one
+// pixel wide in places, as at 1, and two pixels may touch at a corner where
+// the 32-pixel frame joins the two cells they lie in at a corner too.
+void BakedPicturesTest::outlinesMeetAlongAnEdge()
+{
+    QFETCH(QString, frame);
+    QFETCH(double, scale);
+    const auto argb = [](const QString &file) {
+        return QImage(resource(file)).convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage drawing = argb(atScale(frame + QStringLiteral(".ico"), scale, "ico"));
+    QCOMPARE(drawing.size(), timesScale(QSize(32, 32), scale));
+    std::vector<CornerJoin> drawnAt1;
+    if (scale < 2)
+        drawnAt1 = cornerJoins(argb(frame + QStringLiteral(".ico")));
+    const auto cell = [&](QPoint pixel) {
+        return QPoint(int(std::floor((pixel.x() + 0.5) / scale)), int(std::floor((pixel.y() + 0.5) / scale)));
+    };
+    QStringList broken;
+    for (const CornerJoin &join : cornerJoins(drawing)) {
+        const CornerJoin cells{cell(join.first), cell(join.second)};
+        if (std::ranges::find(drawnAt1, cells) == drawnAt1.end())
+            broken << QStringLiteral("(%1, %2)-(%3, %4)")
+                          .arg(join.first.x())
+                          .arg(join.first.y())
+                          .arg(join.second.x())
+                          .arg(join.second.y());
+    }
+    QVERIFY2(broken.isEmpty(), qPrintable(QStringLiteral("%1 outline pixels meet only at a corner: %2")
+                                              .arg(broken.size())
+                                              .arg(broken.join(QStringLiteral(", ")))));
 }

@@ -24,6 +24,8 @@ private slots:
     void flagsAreWhereTheFrameHoldsThem_data();
     void flagsAreWhereTheFrameHoldsThem();
     void frame2MovesHeadAndLegsButNotTheBody();
+    void outlinesMeetAlongAnEdge_data();
+    void outlinesMeetAlongAnEdge();
 
 private:
     QTemporaryDir baked;

@@ -64,31 +64,35 @@ inline constexpr PanelPicture panelPictures[] = {
 };
 
 // The scales above 1 that each background is baked for and each frame drawn for.
-inline constexpr double backgroundScales[] = {1.25, 1.5, 1.75, 2, 2.5, 3};
-inline constexpr int drawingScales[] = {2, 3};
+inline constexpr double pictureScales[] = {1.25, 1.5, 1.75, 2, 2.5, 3};
 
 inline QString atScale(const QString &file, double scale, const char *suffix)
 {
     return file.section(u'.', 0, 0) + u'@' + QString::number(scale) + QStringLiteral("x.") + QLatin1String(suffix);
 }
 
-// Every baked file: the 1x ones, then each background as a 4-bit PNG for each
-// scale, its size times the scale with a part pixel counted whole, and each
-// frame's larger drawings as icons of their own sources.
+inline QSize timesScale(const QSize &size, double scale)
+{
+    return {int(std::ceil(size.width() * scale)), int(std::ceil(size.height() * scale))};
+}
+
+// Every baked file: the 1x ones, then at each scale each background as a
+// palette PNG and each frame as an icon of its own source, the size times the
+// scale with a part pixel counted whole.
 inline std::vector<ExpectedPicture> everyBake()
 {
     std::vector<ExpectedPicture> all(expectedPictures.begin(), expectedPictures.end());
     for (const ExpectedPicture &picture : expectedPictures) {
-        if (picture.format == Format::Bitmap)
-            for (double scale : backgroundScales)
-                all.push_back({atScale(picture.file, scale, "png"), picture.source, Format::Png,
-                               QSize(int(std::ceil(picture.size.width() * scale)),
-                                     int(std::ceil(picture.size.height() * scale))),
-                               picture.palette});
-        else if (picture.file != u"icon.ico")
-            for (int scale : drawingScales)
+        if (picture.file == u"icon.ico")
+            continue;
+        for (double scale : pictureScales) {
+            const QSize size = timesScale(picture.size, scale);
+            if (picture.format == Format::Bitmap)
+                all.push_back({atScale(picture.file, scale, "png"), picture.source, Format::Png, size, picture.palette});
+            else
                 all.push_back({atScale(picture.file, scale, "ico"), atScale(picture.source, scale, "txt"), Format::Icon,
-                               picture.size * scale, picture.palette});
+                               size, picture.palette});
+        }
     }
     return all;
 }

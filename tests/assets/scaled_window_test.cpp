@@ -95,10 +95,9 @@ void ScaledWindowTest::backgroundIsItsSourceAtTheScale()
     QVERIFY2(db >= 33, qPrintable(QStringLiteral("%1 dB at %2").arg(db, 0, 'f', 1).arg(scale)));
 }
 
-// Where a drawing is made for the scale it shows as drawn; between them it is
-// held against the largest drawing reduced to the scale: the nearest larger
-// drawing reduced reaches 28 dB or more, the 32-pixel frame enlarged square
-// by square 18 dB at most.
+// Each scale tested has a drawing of its own, shown as drawn: the drawing
+// before it reduced smoothly reached 28 to 31.6 dB, the 32-pixel frame
+// enlarged square by square 18 dB at most.
 void ScaledWindowTest::mascotIsItsDrawingAtTheScale()
 {
     ui::Form1 form(generator);
@@ -113,11 +112,9 @@ void ScaledWindowTest::mascotIsItsDrawingAtTheScale()
         imgJudge->parentWidget()->grab(imgJudge->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), imgJudge->size() * scale);
 
-    const bool drawn = scale == 1 || std::ranges::find(drawingScales, scale) != std::end(drawingScales);
-    const QString drawing =
-        scale == 1 ? QStringLiteral("nupo1.ico") : atScale(QStringLiteral("nupo1.ico"), drawn ? scale : 3, "ico");
+    const QString drawing = scale == 1 ? QStringLiteral("nupo1.ico") : atScale(QStringLiteral("nupo1.ico"), scale, "ico");
     QImage expected(QStringLiteral(":/assets/") + drawing);
-    QVERIFY(!expected.isNull());
+    QVERIFY2(!expected.isNull(), qPrintable(drawing + QStringLiteral(" is no drawing")));
     // The reader takes a ratio from an @2x in the name; here a pixel is a pixel.
     expected.setDevicePixelRatio(1);
     {
@@ -126,14 +123,11 @@ void ScaledWindowTest::mascotIsItsDrawingAtTheScale()
         QPainter painter(&onWhite);
         painter.drawImage(0, 0, expected);
         painter.end();
-        expected = onWhite.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        expected = onWhite;
     }
     int compared = 0;
     const double db = psnr(shown, expected, shown.rect(), {}, compared);
-    if (drawn)
-        QVERIFY2(std::isinf(db), qPrintable(QStringLiteral("%1 dB from %2").arg(db, 0, 'f', 1).arg(drawing)));
-    else
-        QVERIFY2(db >= 24, qPrintable(QStringLiteral("%1 dB from %2 reduced").arg(db, 0, 'f', 1).arg(drawing)));
+    QVERIFY2(std::isinf(db), qPrintable(QStringLiteral("%1 dB from %2").arg(db, 0, 'f', 1).arg(drawing)));
 }
 
 namespace {

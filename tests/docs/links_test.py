@@ -1,5 +1,6 @@
 """The README and the pages under docs/: every relative link and picture
-resolves, and every page under docs/ is linked from the README."""
+resolves, every page under docs/ is linked from the README, and every file or
+folder the map of the code names is there."""
 import pathlib
 import re
 import unittest
@@ -9,6 +10,8 @@ from testing import arguments, main
 source = pathlib.Path(*arguments("SOURCE"))
 # [text](target) and ![alt](target); the target ends at a blank or ')'.
 link = re.compile(r"!?\[[^\]]*\]\(([^)\s]+)\)")
+# `platform/controls/`, `ui/layout.h`: a path is written with a folder, from the root.
+named_path = re.compile(r"`([A-Za-z0-9_.-]+/[A-Za-z0-9_./@-]*)`")
 
 
 def relative_targets(page):
@@ -35,6 +38,12 @@ class Links(unittest.TestCase):
         unlinked = [str(page.relative_to(source)) for page in sorted((source / "docs").glob("*.md"))
                     if page.resolve() not in linked]
         self.assertEqual(unlinked, [], "pages the README does not link")
+
+    def test_every_path_the_map_of_the_code_names_exists(self):
+        code = source / "docs" / "code.md"
+        missing = [path for path in named_path.findall(code.read_text(encoding="utf-8"))
+                   if not (source / path).exists()]
+        self.assertEqual(missing, [], "paths docs/code.md names that are not in the tree")
 
 
 if __name__ == "__main__":

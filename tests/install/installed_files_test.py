@@ -1,9 +1,9 @@
 """cmake --install into a scratch prefix, then the installed files checked
 as desktops read them: the validators that desktops and software centres
-use, the icon at every size against the window icon, and the entry, the
+use, the icon at every size against its drawing, and the entry, the
 metainfo and the program agreeing on names.
 
-installed_files_test.py CMAKE BUILD-DIR APP-ID WINDOW-ICON SCREENSHOTS-DIR
+installed_files_test.py CMAKE BUILD-DIR APP-ID ASSETS-DIR SCREENSHOTS-DIR
 """
 
 import itertools
@@ -16,7 +16,7 @@ from PIL import Image
 
 import installed
 
-cmake = build = app_id = icon = screenshots = None
+cmake = build = app_id = assets = screenshots = None
 
 
 class InstalledFilesTest(unittest.TestCase):
@@ -44,16 +44,14 @@ class InstalledFilesTest(unittest.TestCase):
             with self.subTest(command=command[:2]):
                 installed.run(command)
 
-    def test_every_icon_size_is_the_window_icon_scaled_by_whole_pixels(self):
-        window_icon = installed.window_icon(icon)
-        self.assertEqual(window_icon.size, (32, 32))
-        for size in installed.ICON_SIZES:
-            with self.subTest(size=size):
+    def test_every_icon_size_is_a_drawing_as_drawn(self):
+        for size, source in installed.ICON_DRAWINGS.items():
+            with self.subTest(size=size, drawing=source):
                 path = self.prefix / f"share/icons/hicolor/{size}x{size}/apps/{app_id}.png"
                 with Image.open(path) as png:
                     self.assertEqual(png.format, "PNG")
                     self.assertEqual(png.size, (size, size))
-                    self.assert_same_pixels(installed.rgba(png), installed.rgba(window_icon.resize((size, size), Image.NEAREST)), size)
+                    self.assert_same_pixels(installed.rgba(png), installed.rgba(installed.drawing(Path(assets) / source, size)), size)
 
     def assert_same_pixels(self, actual, expected, width):
         """Compares first and names the first few pixels that differ: a
@@ -90,5 +88,5 @@ class InstalledFilesTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    cmake, build, app_id, icon, screenshots = sys.argv[1:6]
+    cmake, build, app_id, assets, screenshots = sys.argv[1:6]
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -186,20 +186,17 @@ class PackageTest(unittest.TestCase):
             return installed.window_icon(theme / f"{size}x{size}/apps/{app_id}.png")
 
         colours = opaque_colours(icon(32))
-        for size in installed.ICON_SIZES + installed.DRAWN_ICON_SIZES:
+        for size in installed.ICON_SIZES:
             with self.subTest(size=size):
                 image = icon(size)
                 self.assertEqual(image.size, (size, size))
                 # Smoothing would leave half-transparent pixels and blended colours.
                 self.assertLessEqual({p[3] for p in image.getdata()}, {0, 255})
                 self.assertLessEqual(opaque_colours(image), colours)
-        # A size that is no drawing of its own holds one at a whole factor, centred.
-        for size, drawn, scale in [(22, 16, 1), (48, 24, 2)]:
-            with self.subTest(size=size, drawn=drawn):
-                expected = Image.new("RGBA", (size, size), (0, 0, 0, 0))
-                margin = (size - drawn * scale) // 2
-                expected.paste(icon(drawn).resize((drawn * scale,) * 2, Image.NEAREST), (margin, margin))
-                self.assertEqual(installed.rgba(icon(size)), installed.rgba(expected))
+        # The panel size is the 16-pixel drawing with a margin.
+        expected = Image.new("RGBA", (22, 22), (0, 0, 0, 0))
+        expected.paste(icon(16), (3, 3))
+        self.assertEqual(installed.rgba(icon(22)), installed.rgba(expected))
 
     def test_the_package_installs_exactly_the_installed_tree_under_usr(self):
         self.assertEqual(installed.files_below(self.root), {f"usr/{f}" for f in installed.expected_files(app_id)})
@@ -228,10 +225,14 @@ class PackageTest(unittest.TestCase):
             # Desktops match the window to its entry by the class.
             wm_class = installed.run(["xprop", "-id", window, "-notype", "WM_CLASS"])
             self.assertEqual(wm_class.split("=", 1)[1].split(",")[1].strip(), f'"{entry["StartupWMClass"]}"')
-            icon = installed.window_icon(self.root / f"usr/share/icons/hicolor/32x32/apps/{entry['Icon']}.png")
+            # The window offers its drawing for every scale; the sizes the theme
+            # also has are the same pictures.
             icons = net_wm_icons(window)
-            self.assertIn((32, 32), icons)
-            self.assertEqual(icons[(32, 32)], installed.rgba(icon))
+            self.assertLessEqual({(32, 32), (48, 48), (64, 64), (96, 96)}, set(icons))
+            for size in [32, 48, 64, 96]:
+                with self.subTest(size=size):
+                    icon = installed.window_icon(self.root / f"usr/share/icons/hicolor/{size}x{size}/apps/{entry['Icon']}.png")
+                    self.assertEqual(icons[(size, size)], installed.rgba(icon))
 
     def test_the_program_takes_no_options_and_opens_its_window_whatever_it_is_given(self):
         for arguments in [["--help"], ["--version"], ["-h", "extra"]]:

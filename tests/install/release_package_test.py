@@ -1,26 +1,32 @@
-"""The release package as a distribution checks it: lintian, the program's
-hardening, and a second build of the commit, from a tree that holds the
-program alone, giving the same bytes. Also that `make install` and
-`make package` ask for the build's packages only.
+"""The release package as `make package` makes it and a distribution checks
+it: lintian, the program's hardening and its debug symbols, and two builds of
+the commit giving the same bytes, one from the checkout under umask 002, one
+from a copy without .git, as a release tarball holds it, under umask 022,
+each file dated by the changelog. Also that `make package` asks for the
+build's packages only, and `make install` for the run's besides, so that
+what it installs starts.
 
-release_package_test.py CPACK CMAKE BUILD-DIR SOURCE-DIR
+release_package_test.py SOURCE-DIR
 """
 
+import datetime
+import io
 import json
 import os
 import re
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 import unittest
 from pathlib import Path
 
 import installed
 
-cpack = cmake = build = source = None
-# Cores the second build takes; CMakeLists.txt reserves as many for this test.
-BUILD_JOBS = 4
+source = None
+# Cores each of the two builds takes; CMakeLists.txt reserves both for this test.
+BUILD_JOBS = 2
 PROGRAM_SOURCES = ["core", "platform", "ui", "app"]
 
 
@@ -33,21 +39,23 @@ def copy_of_sources(to):
             return []
         return [n for n in names if n == ".git" or (Path(folder) / n / "CMakeCache.txt").exists()]
 
-    shutil.copytree(source, to, ignore=left_out, copy_function=shutil.copyfile)
+    shutil.copytree(source, to, ignore=left_out, copy_function=shutil.copy)
     return to
 
 
-def package_from(tree, out, epoch):
-    """The tree's Debian package, made by CPack into OUT at the given SOURCE_DATE_EPOCH."""
-    environment = dict(os.environ, SOURCE_DATE_EPOCH=epoch)
-    subprocess.run(
-        [cpack, "-G", "DEB", "--config", Path(tree) / "CPackConfig.cmake", "-B", out],
-        env=environment,
-        capture_output=True,
-        check=True,
-    )
-    packages = list(Path(out).glob("*.deb"))
-    assert len(packages) == 1, f"CPack made {packages}"
+def make_package(sources, tree, umask):
+    """Starts `make package` of SOURCES into TREE, a new tree, under UMASK; no
+    SOURCE_DATE_EPOCH, so that the package takes the changelog's date."""
+    environment = {k: v for k, v in os.environ.items() if k not in {"SOURCE_DATE_EPOCH", "MAKEFLAGS", "MFLAGS"}}
+    command = ["make", "--no-print-directory", "-C", sources, "package", f"BUILD={tree}", f"JOBS={BUILD_JOBS}"]
+    return subprocess.Popen(command, env=environment, umask=umask, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+
+
+def made(tree, process):
+    output = process.communicate()[0]
+    assert process.returncode == 0, f"make package into {tree} exited {process.returncode}:\n{output}"
+    packages = sorted(Path(tree).glob("*.deb"))
+    assert len(packages) == 1, f"make package made {packages}"
     return packages[0]
 
 
@@ -55,9 +63,13 @@ class ReleasePackageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.scratch = tempfile.TemporaryDirectory()
-        cls.epoch = installed.run(["git", "-C", source, "log", "-1", "--format=%ct"]).strip()
-        cls.package = package_from(build, Path(cls.scratch.name) / "out", cls.epoch)
-        cls.root = Path(cls.scratch.name) / "root"
+        scratch = Path(cls.scratch.name)
+        cls.copy = copy_of_sources(scratch / "sources")
+        cls.tree = scratch / "from-tarball"
+        builds = [(cls.tree, make_package(cls.copy, cls.tree, 0o022))]
+        builds.append((scratch / "from-checkout", make_package(source, scratch / "from-checkout", 0o002)))
+        cls.package, cls.checkout_package = [made(tree, process) for tree, process in builds]
+        cls.root = scratch / "root"
         installed.run(["dpkg", "-x", cls.package, cls.root])
 
     @classmethod
@@ -80,50 +92,64 @@ class ReleasePackageTest(unittest.TestCase):
 
     def test_the_program_is_hardened_stripped_and_has_no_runpath(self):
         program = self.root / "usr/bin/nupo"
-        # Fortification shows in a binary only where the compiler knew a buffer's
-        # size, so whether it was asked for is read from the compile commands
-        # below; Debian 12's flags ask for no control-flow protection.
-        installed.run(["hardening-check", "--nofortify", "--nocfprotection", program])
+        # Some calls are fortified (memcpy and memset at level 3); Debian 12's
+        # flags ask for no control-flow protection.
+        installed.run(["hardening-check", "--nocfprotection", program])
         dynamic = installed.run(["readelf", "--dynamic", "--wide", program])
         self.assertNotRegex(dynamic, r"\((RUNPATH|RPATH)\)")
         self.assertRegex(dynamic, r"\(FLAGS_1\).*\bNOW\b.*\bPIE\b")
         sections = re.findall(r"^\s*\[\s*\d+\]\s+(\S+)", installed.run(["readelf", "--section-headers", "--wide", program]), re.M)
-        self.assertEqual([s for s in sections if s in {".symtab", ".comment"} or s.startswith(".debug")], [])
+        self.assertEqual([s for s in sections if s == ".symtab" or s.startswith(".debug")], [])
 
-        commands = json.loads((Path(build) / "compile_commands.json").read_text())
-        program_files = [c for c in commands if Path(c["file"]).relative_to(source).parts[0] in PROGRAM_SOURCES]
+        commands = json.loads((self.tree / "compile_commands.json").read_text())
+        files = [(c, Path(c["file"])) for c in commands]
+        program_files = [c for c, f in files if f.is_relative_to(self.copy) and f.relative_to(self.copy).parts[0] in PROGRAM_SOURCES]
         self.assertTrue(program_files)
         for command in program_files:
             with self.subTest(file=command["file"]):
                 flags = command["command"].split()
-                self.assertIn("-D_FORTIFY_SOURCE=2", flags)
+                self.assertIn("-D_FORTIFY_SOURCE=3", flags)
                 self.assertIn("-fstack-protector-strong", flags)
 
-    def test_a_second_build_elsewhere_without_the_tests_gives_the_same_package(self):
-        copy = copy_of_sources(Path(self.scratch.name) / "sources")
-        tree = Path(self.scratch.name) / "program-only"
-        # Should the program come to need GoogleTest or Google Benchmark, this
-        # configure fails, and `make install` on a machine without them with it.
-        installed.run([
-            cmake, "-S", copy, "-B", tree, "-G", "Ninja", "--no-warn-unused-cli",
-            "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DNUPO_BUILD_TESTS=OFF",
-            "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON",
-        ])  # fmt: skip
-        installed.run([cmake, "--build", tree, "-j", BUILD_JOBS])
-        self.assertFalse((tree / "CTestTestfile.cmake").exists(), "the program-only tree has tests")
-        second = package_from(tree, tree / "out", self.epoch)
-        if second.read_bytes() != self.package.read_bytes():
-            sums = [installed.run(["dpkg-deb", "--info", p, "md5sums"]) for p in (self.package, second)]
-            self.fail(f"the packages differ; their files' sums:\n{sums[0]}\n{sums[1]}")
+    def test_the_debug_symbols_lie_beside_the_package_under_the_programs_build_id(self):
+        symbols = self.package.with_name(self.package.name.replace("nupo_", "nupo-dbgsym_").replace(".deb", ".ddeb"))
+        self.assertTrue(symbols.is_file(), f"no {symbols.name} beside the package")
+        notes = installed.run(["readelf", "--notes", self.root / "usr/bin/nupo"])
+        build_id = re.search(r"Build ID: ([0-9a-f]+)", notes)[1]
+        debug_root = Path(self.scratch.name) / "debug"
+        installed.run(["dpkg", "-x", symbols, debug_root])
+        debug_file = debug_root / f"usr/lib/debug/.build-id/{build_id[:2]}/{build_id[2:]}.debug"
+        self.assertTrue(debug_file.is_file(), f"no {debug_file.name} in {symbols.name}")
+        sections = installed.run(["readelf", "--section-headers", "--wide", debug_file])
+        self.assertIn(".debug_info", sections)
+        self.assertEqual(self.field(symbols, "Depends"), f"nupo (= {installed.SHOWN_VERSION})")
 
-    def test_install_and_package_ask_for_the_build_packages_only(self):
-        for target in ["install", "package"]:
+    def field(self, package, name):
+        return installed.run(["dpkg-deb", "--field", package, name]).strip()
+
+    def test_every_file_carries_the_changelogs_date(self):
+        heading = re.search(r"^## \S+ — (\S+)$", (Path(source) / "CHANGELOG.md").read_text(encoding="utf-8"), re.M)
+        day = datetime.datetime.fromisoformat(heading[1]).replace(tzinfo=datetime.timezone.utc)
+        contents = subprocess.run(["dpkg-deb", "--fsys-tarfile", self.package], capture_output=True, check=True).stdout
+        with tarfile.open(fileobj=io.BytesIO(contents)) as archive:
+            times = {datetime.datetime.fromtimestamp(m.mtime, datetime.timezone.utc) for m in archive.getmembers()}
+        self.assertEqual(times, {day})
+
+    def test_the_checkout_under_another_umask_gives_the_same_package_as_the_tarball(self):
+        self.assertFalse((self.tree / "CTestTestfile.cmake").exists(), "the package's tree has tests")
+        if self.checkout_package.read_bytes() != self.package.read_bytes():
+            listings = [installed.run(["dpkg-deb", "--contents", p]) for p in (self.package, self.checkout_package)]
+            sums = [installed.run(["dpkg-deb", "--info", p, "md5sums"]) for p in (self.package, self.checkout_package)]
+            self.fail(f"the packages differ; their files:\n{listings[0]}\n{listings[1]}\nsums:\n{sums[0]}\n{sums[1]}")
+
+    def test_install_and_package_ask_for_what_they_need_only(self):
+        for target, lists in [("install", ["build", "run"]), ("package", ["build"])]:
             with self.subTest(target=target):
                 dry_run = installed.run(["make", "--no-print-directory", "-n", "-C", source, target, "BUILD=/nonexistent"])
                 asks = [line for line in dry_run.splitlines() if "install-deps" in line]
-                self.assertEqual(asks, ["scripts/install-deps build"])
+                self.assertEqual(asks, [f"scripts/install-deps {name}" for name in lists])
 
 
 if __name__ == "__main__":
-    cpack, cmake, build, source = sys.argv[1:5]
+    source = sys.argv[1]
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -59,6 +59,7 @@ inline ShownWarningBox openWarningBox(QWidget &form)
     });
     closer.start(10);
     QTest::mouseClick(findControl(form, "imgJudge"), Qt::LeftButton);
-    QTest::qWaitFor([&seen] { return seen.closed; }, 10000);
+    if (!QTest::qWaitFor([&seen] { return seen.closed; }, 10000))
+        qWarning("no warning box closed within 10 s of the click on the mascot");
     return seen;
 }

@@ -304,11 +304,12 @@ void Form1Test::fontsFallBackToFacesWithTheSameMetrics()
 {
     const QFont verdictFont = control("lblKekka")->font();
     QCOMPARE(verdictFont.families().first(), QStringLiteral("ＭＳ Ｐゴシック"));
-    QCOMPARE(verdictFont.pointSizeF(), 15.75);
+    // 15.75 and 14.25 pt at 96 dpi, in the window's units whatever the desktop's dpi.
+    QCOMPARE(verdictFont.pixelSize(), 21);
     QCOMPARE(verdictFont.weight(), QFont::Bold);
     const QFont optionFont = control("mLbl1")->font();
     QCOMPARE(optionFont.families().first(), QStringLiteral("ＭＳ ゴシック"));
-    QCOMPARE(optionFont.pointSizeF(), 14.25);
+    QCOMPARE(optionFont.pixelSize(), 19);
     QCOMPARE(optionFont.weight(), QFont::Normal);
 
     // Where the named face is missing, the free face with its metrics serves.

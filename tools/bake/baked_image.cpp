@@ -18,6 +18,18 @@ QImage BakedImage::toImage(const QColor &ground) const
     return image;
 }
 
+QImage BakedImage::toIndexed() const
+{
+    QImage image(size, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (QRgb colour : palette)
+        table.append(0xFF000000 | colour);
+    image.setColorTable(table);
+    for (int y = 0; y < size.height(); ++y)
+        std::copy_n(indices.begin() + std::ptrdiff_t(y) * size.width(), size.width(), image.scanLine(y));
+    return image;
+}
+
 // Weighted RGB distance ("redmean"): close to how far apart two colours look,
 // without leaving integer arithmetic, so every machine bakes the same bytes.
 int nearestIndex(const Palette &palette, QRgb colour)

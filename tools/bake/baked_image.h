@@ -24,6 +24,8 @@ struct BakedImage {
         return !transparent.empty() && transparent[std::size_t(y * size.width() + x)];
     }
     QImage toImage(const QColor &ground) const;
+    // One byte a pixel, the palette as the colour table.
+    QImage toIndexed() const;
 };
 
 struct BakeResult {

@@ -1,8 +1,8 @@
 #include "icon_theme.h"
 
 #include "baked_image.h"
+#include "writers.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -25,28 +25,23 @@ QImage withTransparency(const BakedImage &icon)
 
 QImage placed(const QImage &drawn, const IconThemeSize &size)
 {
+    if (size.drawn == size.size)
+        return drawn;
     QImage canvas(size.size, size.size, QImage::Format_ARGB32);
     canvas.fill(Qt::transparent);
-    const QImage scaled = drawn.scaled(drawn.size() * size.scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    const int margin = (size.size - scaled.width()) / 2;
+    const int margin = (size.size - size.drawn) / 2;
     QPainter painter(&canvas);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(margin, margin, scaled);
+    painter.drawImage(margin, margin, drawn);
     return canvas;
 }
 
-QByteArray pngBytes(const QImage &image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QString drawnSource(const QString &source, int drawn)
+QString drawnSource(const QString &source, const Picture &picture, int drawn)
 {
     const QFileInfo info(source);
+    for (const Bake &bake : bakes())
+        if (bake.picture == &picture && bake.size().width() == drawn)
+            return info.dir().filePath(bake.sourceFile());
     return info.dir().filePath(QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(drawn).arg(info.suffix()));
 }
 
@@ -66,7 +61,7 @@ bool writeIconTheme(const QString &source, const QDir &theme, const QString &nam
             continue;
         Picture drawing = *picture;
         drawing.size = {size.drawn, size.drawn};
-        const QString path = size.drawn == picture->size.width() ? source : drawnSource(source, size.drawn);
+        const QString path = drawnSource(source, *picture, size.drawn);
         const BakeResult baked = bakeGrid(path, drawing);
         if (!baked.error.isEmpty()) {
             err << baked.error << '\n';

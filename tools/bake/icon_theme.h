@@ -6,23 +6,23 @@
 
 namespace bake {
 
-// One size of an icon in a desktop theme. Pixel art is never smoothed: the
-// picture drawn `drawn` pixels wide, each of its pixels a square of `scale`
-// screen pixels, centred on a transparent canvas `size` pixels wide.
+// One size of an icon in a desktop theme: a drawing `drawn` pixels wide,
+// centred on a transparent canvas `size` pixels wide. Pixel art is never
+// enlarged or smoothed, so each size is as crisp as its drawing.
 struct IconThemeSize {
     int size;
     int drawn;
-    int scale;
 };
 
-// The icon's own size and whole multiples of it, and the small sizes menus
-// and panels ask for, from pictures drawn for them.
+// The sizes menus, panels and software centres ask for; 22 is the 16-pixel
+// drawing with a margin, as panels show it.
 inline constexpr IconThemeSize iconThemeSizes[] = {
-    {16, 16, 1}, {22, 16, 1}, {24, 24, 1}, {32, 32, 1}, {48, 24, 2}, {64, 32, 2}, {128, 32, 4}, {256, 32, 8},
+    {16, 16}, {22, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {96, 96}, {128, 128}, {192, 192}, {256, 256},
 };
 
 // Bakes the icon source and the drawings of it for other sizes, which lie
-// beside it (nupo1.txt drawn 16 pixels wide is nupo1-16.txt), and writes
+// beside it: the frame's own drawings for the desktop scales (nupo1@1.5x.txt
+// is 48 pixels wide), and the others by their width (nupo1-16.txt); writes
 // THEME/WxH/apps/NAME.png at every size. Tells what went wrong on err and
 // returns false.
 bool writeIconTheme(const QString &source, const QDir &theme, const QString &name, QTextStream &err);

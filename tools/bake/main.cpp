@@ -1,5 +1,6 @@
-// bake: turns the picture sources in assets/ into the 16-colour BMP and ICO
-// files that the program builds in. See README.md beside this file.
+// bake: turns the picture sources in assets/ into the 16-colour pictures the
+// program builds in (BMP and ICO at 1x, PNG and ICO above) and the desktop
+// icons. See README.md beside this file.
 
 #include "baked_image.h"
 #include "icon_theme.h"
@@ -48,7 +49,7 @@ QByteArray fileBytes(const bake::Bake &bake, const bake::BakedImage &image)
 {
     if (bake.picture->source == bake::Source::Grid)
         return bake::icoBytes(image);
-    return bake.scale == 1 ? bake::bmpBytes(image) : bake::pngBytes(image);
+    return bake.scale == 1 ? bake::bmpBytes(image) : bake::pngBytes(image.toIndexed());
 }
 
 const bake::Picture *pictureOf(const QString &source)

@@ -75,12 +75,8 @@ std::vector<Bake> bakes()
     std::vector<Bake> all;
     for (const Picture &picture : pictures()) {
         all.push_back({&picture, 1});
-        if (picture.source == Source::Svg)
-            for (double scale : backgroundScales)
-                all.push_back({&picture, scale});
-        else
-            for (double scale : drawingScales)
-                all.push_back({&picture, scale});
+        for (double scale : pictureScales)
+            all.push_back({&picture, scale});
     }
     return all;
 }

@@ -32,15 +32,14 @@ const std::array<Picture, 6> &pictures();
 // The picture whose source or baked file has this base name, or none.
 const Picture *findPicture(const QString &fileName);
 
-// The desktop scales above 1 that the backgrounds are rendered for, and that
-// the frames are drawn for by hand; between two drawings the program reduces
-// the larger one.
-inline constexpr double backgroundScales[] = {1.25, 1.5, 1.75, 2, 2.5, 3};
-inline constexpr double drawingScales[] = {2, 3};
+// The desktop scales above 1 that the backgrounds are rendered for and that
+// the frames are drawn for; between two the program reduces the larger file.
+inline constexpr double pictureScales[] = {1.25, 1.5, 1.75, 2, 2.5, 3};
 
 // One baked file: a picture at one scale. At 1 it is the 16-colour BMP or ICO;
-// above, a background is a 4-bit PNG (NAME@1.25x.png) rendered from the same
-// SVG, a frame an ICO (NAME@2x.ico) baked from its own grid (NAME@2x.txt).
+// above, a background is a palette PNG (NAME@1.25x.png) rendered from the same
+// SVG, a frame an ICO (NAME@2x.ico) baked from its own grid (NAME@2x.txt),
+// the picture's size times the scale (40 pixels at 1.25).
 struct Bake {
     const Picture *picture;
     double scale;

@@ -1,7 +1,7 @@
 #include "writers.h"
 
-#include <array>
-#include <cstdint>
+#include <QBuffer>
+#include <QImageWriter>
 
 namespace bake {
 
@@ -77,75 +77,15 @@ void putMask(QByteArray &out, const BakedImage &image)
     }
 }
 
-void put32BigEndian(QByteArray &out, quint32 value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.append(char((value >> shift) & 0xFF));
-}
-
-quint32 crc32(const QByteArray &bytes)
-{
-    static const std::array<quint32, 256> table = [] {
-        std::array<quint32, 256> entries{};
-        for (quint32 n = 0; n < 256; ++n) {
-            quint32 c = n;
-            for (int k = 0; k < 8; ++k)
-                c = c & 1 ? 0xEDB88320 ^ (c >> 1) : c >> 1;
-            entries[n] = c;
-        }
-        return entries;
-    }();
-    quint32 crc = 0xFFFFFFFF;
-    for (char byte : bytes)
-        crc = table[(crc ^ quint8(byte)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFF;
-}
-
-void putChunk(QByteArray &out, const char *type, const QByteArray &data)
-{
-    put32BigEndian(out, quint32(data.size()));
-    const QByteArray typed = QByteArray(type) + data;
-    out.append(typed);
-    put32BigEndian(out, crc32(typed));
-}
-
 } // namespace
 
-QByteArray pngBytes(const BakedImage &image)
+QByteArray pngBytes(const QImage &image)
 {
-    const int width = image.size.width();
-    const int height = image.size.height();
-    QByteArray header;
-    put32BigEndian(header, quint32(width));
-    put32BigEndian(header, quint32(height));
-    header.append(char(4)); // bits a pixel
-    header.append(char(3)); // palette colours
-    header.append(3, '\0'); // deflate, no filtering method but the standard one, not interlaced
-
-    QByteArray palette;
-    for (QRgb colour : image.palette) {
-        palette.append(char(qRed(colour)));
-        palette.append(char(qGreen(colour)));
-        palette.append(char(qBlue(colour)));
-    }
-
-    // Each row starts with its filter type, 0 for none; two pixels a byte, the left one high.
-    const int rowBytes = (width + 1) / 2;
-    QByteArray rows(qsizetype(height) * (rowBytes + 1), '\0');
-    for (int y = 0; y < height; ++y) {
-        char *row = rows.data() + qsizetype(y) * (rowBytes + 1) + 1;
-        for (int x = 0; x < width; ++x)
-            row[x / 2] = char(row[x / 2] | (image.index(x, y) << (x % 2 ? 0 : 4)));
-    }
-    // qCompress gives a zlib stream after a 4-byte length of its own.
-    const QByteArray compressed = qCompress(rows, 9).mid(4);
-
-    QByteArray out("\x89PNG\r\n\x1A\n", 8);
-    putChunk(out, "IHDR", header);
-    putChunk(out, "PLTE", palette);
-    putChunk(out, "IDAT", compressed);
-    putChunk(out, "IEND", {});
-    return out;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(0); // the strongest compression
+    return writer.write(image) ? bytes : QByteArray();
 }
 
 QByteArray bmpBytes(const BakedImage &image)

@@ -1,0 +1,31 @@
+# Run by `cmake --install` before it installs a file: writes to the file that
+# NUPO_FOLDERS_NOTE names the folders it is about to make, of those in
+# FOLDERS_FILE (relative to the prefix), the folders above them and the prefix
+# itself, so that `make uninstall` takes those away and no folder that was
+# there before. What an earlier install into the same place made stays noted.
+string(REGEX REPLACE "(.)/+$" "\\1" root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(note "$ENV{NUPO_FOLDERS_NOTE}")
+set(made)
+if(EXISTS "${note}")
+    file(STRINGS "${note}" earlier)
+    foreach(path IN LISTS earlier)
+        string(FIND "${path}/" "${root}/" at)
+        if(at EQUAL 0)
+            list(APPEND made "${path}")
+        endif()
+    endforeach()
+endif()
+file(STRINGS "${folders_file}" folders)
+foreach(folder IN LISTS folders)
+    set(path "${root}/${folder}")
+    while(NOT IS_DIRECTORY "${path}")
+        list(APPEND made "${path}")
+        if(path STREQUAL root)
+            break()
+        endif()
+        get_filename_component(path "${path}" DIRECTORY)
+    endwhile()
+endforeach()
+list(REMOVE_DUPLICATES made)
+list(JOIN made "\n" lines)
+file(WRITE "${note}" "${lines}\n")
