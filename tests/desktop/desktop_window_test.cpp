@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QTest>
 
+#include <array>
 #include <memory>
 
 namespace {
