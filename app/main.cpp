@@ -11,6 +11,11 @@
 int main(int argc, char *argv[])
 {
     platform::keepGtkBridgeOut();
+    // Under X each blink of the caret flushes a few hundred bytes; through
+    // shared memory the toolkit then waits on a round trip to the server
+    // before it paints there again, which costs more than sending the bytes.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     platform::installAccessibleInterfaces();
     QApplication::setApplicationVersion(QString::fromLatin1(displayVersion));

@@ -19,10 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -169,23 +169,18 @@ long smapsField(pid_t pid, const std::string &field)
     fail("no " + field + " in smaps_rollup of " + std::to_string(pid));
 }
 
-// User and system time of all the program's threads, in clock ticks.
-long cpuTicks(pid_t pid)
+// The time all the program's threads have run, in nanoseconds, as the
+// scheduler counts it (finer than the clock ticks of /proc/PID/stat).
+long long cpuNanoseconds(pid_t pid)
 {
-    std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-    const auto afterName = stat.rfind(')');
-    if (afterName == std::string::npos)
-        fail("cannot read the stat of " + std::to_string(pid));
-    // After the name: state is field 3, utime field 14, stime field 15.
-    std::istringstream fields(stat.substr(afterName + 2));
-    std::string skipped;
-    for (int field = 3; field < 14; ++field)
-        fields >> skipped;
-    long utime = 0;
-    long stime = 0;
-    fields >> utime >> stime;
-    return utime + stime;
+    long long total = 0;
+    for (const auto &task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        long long onCpu = 0;
+        if (schedstat >> onCpu)
+            total += onCpu;
+    }
+    return total;
 }
 
 void requireAlive(pid_t pid)
@@ -225,10 +220,10 @@ int main(int argc, char **argv)
     requireAlive(pid);
     const long rss = smapsField(pid, "Rss");
     const long pss = smapsField(pid, "Pss");
-    const long ticksBefore = cpuTicks(pid);
+    const long long cpuBefore = cpuNanoseconds(pid);
     std::this_thread::sleep_until(start + std::chrono::seconds(2 + idleSeconds));
     requireAlive(pid);
-    const long idleTicks = cpuTicks(pid) - ticksBefore;
+    const long long idleCpu = cpuNanoseconds(pid) - cpuBefore;
 
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
@@ -237,8 +232,7 @@ int main(int argc, char **argv)
     const double startMs = std::chrono::duration<double, std::milli>(painted).count();
     std::printf("%.2f %ld %ld", startMs, rss, pss);
     if (idleSeconds > 0)
-        std::printf(" %.3f", 100.0 * static_cast<double>(idleTicks) / static_cast<double>(sysconf(_SC_CLK_TCK))
-                                 / static_cast<double>(idleSeconds));
+        std::printf(" %.4f", 100.0 * static_cast<double>(idleCpu) / 1e9 / static_cast<double>(idleSeconds));
     std::printf("\n");
     return 0;
 }

@@ -43,11 +43,13 @@ std::array<QString, 7> choicesOf(qsizetype length)
 const std::array<QString, 7> shortChoices = words;
 const std::array<QString, 7> longChoices = choicesOf(100'000);
 
-// Paints the whole window at once, so that no paint is left for the next timing.
-void settle(QWidget &window)
+// Lets the window paint and flush what it has to, as between a user's clicks,
+// so that no paint is left for the next timing; it paints nothing more than
+// the click asked for.
+void settle()
 {
     QCoreApplication::processEvents();
-    window.repaint();
+    QTest::qWait(2);
     QCoreApplication::processEvents();
 }
 
@@ -87,13 +89,13 @@ void programVerdict(benchmark::State &state, const std::array<QString, 7> &choic
     auto *back = window.findChild<QWidget *>(QStringLiteral("comBack"));
     auto *verdict = window.findChild<QLabel *>(QStringLiteral("lblKekka"));
     PaintWatch watch{verdict};
-    settle(window);
+    settle();
 
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         time(state, start, watch.runUntilPainted([mascot] { QTest::mouseClick(mascot, Qt::LeftButton); }));
         QTest::mouseClick(back, Qt::LeftButton);
-        settle(window);
+        settle();
     }
     if (!verdict->text().startsWith(topic + QStringLiteral("は")))
         state.SkipWithError("the click gave no verdict");
@@ -112,12 +114,12 @@ void programReturn(benchmark::State &state, const std::array<QString, 7> &choice
     PaintWatch watch{box(window, QStringLiteral("Odai")), choiceBox(window, 0), choiceBox(window, 1),
                      choiceBox(window, 2),                choiceBox(window, 3), choiceBox(window, 4),
                      choiceBox(window, 5),                choiceBox(window, 6)};
-    settle(window);
+    settle();
 
     for (auto _ : state) {
         box(window, typedLast)->setFocus();
         QTest::mouseClick(mascot, Qt::LeftButton);
-        settle(window);
+        settle();
         const Clock::time_point start = Clock::now();
         time(state, start, watch.runUntilPainted([back] { QTest::mouseClick(back, Qt::LeftButton); }));
     }
@@ -133,7 +135,7 @@ void floorVerdict(benchmark::State &state, const std::array<QString, 7> &choices
         state.SkipWithError("the window was never exposed");
     QLabel *label = window.label();
     PaintWatch watch{label};
-    settle(window);
+    settle();
 
     std::size_t next = 0;
     for (auto _ : state) {
@@ -142,7 +144,7 @@ void floorVerdict(benchmark::State &state, const std::array<QString, 7> &choices
         const Clock::time_point start = Clock::now();
         time(state, start, watch.runUntilPainted([label, &verdict] { label->setText(verdict); }));
         label->clear();
-        settle(window);
+        settle();
     }
 }
 

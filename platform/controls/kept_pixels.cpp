@@ -29,11 +29,21 @@ void KeptPixels::forget()
 {
     kept = {};
     blinked = false;
+    caretInFirst.reset();
 }
 
 void KeptPixels::blink()
 {
     blinked = !blinked;
+}
+
+void KeptPixels::showCaret(std::optional<bool> drawn)
+{
+    if (!drawn || !caretInFirst) {
+        forget();
+        return;
+    }
+    blinked = *drawn != *caretInFirst;
 }
 
 bool KeptPixels::isEmpty() const
@@ -52,7 +62,8 @@ void KeptPixels::fit(const QImage &surface, QSize size)
         forget();
 }
 
-void KeptPixels::keep(const QImage &surface, QPoint offset, const QRegion &painted, const QRect &box, const QRect &caret)
+void KeptPixels::keep(const QImage &surface, QPoint offset, const QRegion &painted, const QRect &box, const QRect &caret,
+                      std::optional<bool> caretDrawn)
 {
     // The caret's other phase differs from the kept pixels only in the
     // place the engine repaints for a blink.
@@ -66,6 +77,12 @@ void KeptPixels::keep(const QImage &surface, QPoint offset, const QRegion &paint
     if (isEmpty()) {
         kept[0] = pixels;
         blinked = false;
+        caretInFirst = caretDrawn;
+        return;
+    }
+    // The box's guess of the phase disagrees with the engine's paint.
+    if (caretDrawn && caretInFirst && *caretDrawn == *caretInFirst) {
+        forget();
         return;
     }
     kept[1] = kept[0];

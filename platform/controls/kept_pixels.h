@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include <array>
+#include <optional>
 
 class QRegion;
 
@@ -19,6 +20,9 @@ public:
     void forget();
     // The caret has turned to its other phase.
     void blink();
+    // The caret is now drawn or not, as after a change of focus; without
+    // knowing that or what the kept pixels show, they are forgotten.
+    void showCaret(std::optional<bool> drawn);
     bool isEmpty() const;
     // The pixels of the caret's present phase; null while they are not kept.
     const QImage &shown() const;
@@ -26,12 +30,16 @@ public:
     void fit(const QImage &surface, QSize size);
     // Keeps what was just painted at that offset on the surface: the whole
     // box while nothing is kept, else the caret's place in its other phase.
-    void keep(const QImage &surface, QPoint offset, const QRegion &painted, const QRect &box, const QRect &caret);
+    // Whether the paint drew the caret, where that is known.
+    void keep(const QImage &surface, QPoint offset, const QRegion &painted, const QRect &box, const QRect &caret,
+              std::optional<bool> caretDrawn);
 
 private:
     std::array<QImage, 2> kept;
     // Whether the caret is in its other phase than in kept[0].
     bool blinked = false;
+    // Whether kept[0] shows the caret, where that was known.
+    std::optional<bool> caretInFirst;
 };
 
 } // namespace platform

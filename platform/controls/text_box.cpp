@@ -6,6 +6,7 @@
 #include <QBackingStore>
 #include <QChildEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleHints>
@@ -22,6 +23,8 @@ TextBox::TextBox(QWidget *parent, Border border)
     setFrame(false);
     if (border == Border::Line)
         setTextMargins(1, 1, 1, 1);
+    // Nothing beneath the box is drawn for a blink of its caret.
+    setAttribute(Qt::WA_OpaquePaintEvent, paintsEveryPixel());
     // The editing engine is a child object; its caret blinks by its own timer.
     for (QObject *child : children())
         child->installEventFilter(this);
@@ -39,10 +42,54 @@ void TextBox::forget()
 
 bool TextBox::event(QEvent *event)
 {
-    if (event->type() != QEvent::Paint)
+    switch (event->type()) {
+    case QEvent::Paint:
+    // Questions and a notice: neither changes what the box shows.
+    case QEvent::InputMethodQuery:
+    case QEvent::FocusAboutToChange:
+        return QLineEdit::event(event);
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        const bool handled = QLineEdit::event(event);
+        // The line edit shows the caret on gaining the focus, in its shown
+        // phase, unless text is selected or being composed, and hides it on
+        // losing it; the text and its scroll stay as they were.
+        caretVisible = event->type() == QEvent::FocusIn
+            ? (hasSelectedText() || composing || isReadOnly() ? std::nullopt : std::optional(true))
+            : std::optional(false);
+        blinkOn = true;
+        kept.showCaret(caretDrawn());
+        return handled;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
         forget();
-    if (event->type() == QEvent::ChildAdded)
+        const bool handled = QLineEdit::event(event);
+        // A key the line edit takes restarts the blink with the caret shown.
+        blinkOn = event->type() == QEvent::KeyRelease || event->isAccepted() ? std::optional(true) : std::nullopt;
+        return handled;
+    }
+    case QEvent::InputMethod: {
+        forget();
+        const auto *input = static_cast<const QInputMethodEvent *>(event);
+        composing = !input->preeditString().isEmpty()
+            || std::ranges::any_of(input->attributes(), [](const QInputMethodEvent::Attribute &attribute) {
+                   return attribute.type == QInputMethodEvent::Cursor && attribute.length == 0;
+               });
+        blinkOn.reset();
+        return QLineEdit::event(event);
+    }
+    case QEvent::ChildAdded:
         static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
+        break;
+    case QEvent::PaletteChange:
+        setAttribute(Qt::WA_OpaquePaintEvent, paintsEveryPixel());
+        break;
+    default:
+        break;
+    }
+    forget();
+    blinkOn.reset();
     return QLineEdit::event(event);
 }
 
@@ -52,14 +99,33 @@ bool TextBox::eventFilter(QObject *, QEvent *event)
     // caret's blink, which changes the caret's phase and nothing else.
     if (event->type() != QEvent::Timer) {
         forget();
+        blinkOn.reset();
         return false;
     }
     kept.blink();
+    if (blinkOn)
+        blinkOn = !*blinkOn;
     // Without kept pixels, the first blink paints the whole box, so that
     // every blink after it shows kept pixels.
     if (kept.isEmpty() && KeptPixels::onWholePixels(rect(), mapTo(window(), QPoint(0, 0)), devicePixelRatio()))
         update();
     return false;
+}
+
+std::optional<bool> TextBox::caretDrawn() const
+{
+    if (caretVisible == false)
+        return false;
+    if (!caretVisible || composing || !blinkOn)
+        return std::nullopt;
+    return blinkOn;
+}
+
+// The line edit fills its whole place with the base colour, the border
+// going over it.
+bool TextBox::paintsEveryPixel() const
+{
+    return palette().brush(QPalette::Base).isOpaque();
 }
 
 void TextBox::paintEvent(QPaintEvent *event)
@@ -85,7 +151,7 @@ void TextBox::paintEvent(QPaintEvent *event)
     }
     QLineEdit::paintEvent(event);
     paintEdges();
-    kept.keep(*surface, offset, event->region(), rect(), cursorRect() & rect());
+    kept.keep(*surface, offset, event->region(), rect(), cursorRect() & rect(), caretDrawn());
 }
 
 void TextBox::paintEdges()

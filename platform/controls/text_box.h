@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+#include <optional>
+
 namespace platform {
 
 // A single-line text box that shows again the pixels it last painted when it
@@ -12,7 +14,8 @@ namespace platform {
 // even of the caret's few pixels: tens of milliseconds for 100,000
 // characters. Anything else that reaches the box or its editing engine (an
 // event, a change of text, caret or selection) drops the kept pixels, and the
-// next paint is the line edit's own.
+// next paint is the line edit's own; a change of focus shows the pixels of the
+// caret's phase it brings, where the box can tell it from what it has seen.
 class TextBox final : public QLineEdit {
     Q_OBJECT
 
@@ -32,8 +35,17 @@ protected:
 private:
     void forget();
     void paintEdges();
+    // Whether the line edit's next paint draws the caret, while the box knows.
+    std::optional<bool> caretDrawn() const;
+    bool paintsEveryPixel() const;
 
     KeptPixels kept;
+    // The line edit's caret as the box follows it from the events it sees:
+    // shown at all, and in which phase of its blink.
+    std::optional<bool> caretVisible;
+    std::optional<bool> blinkOn;
+    // Text being composed, or a caret an input method hides.
+    bool composing = false;
     const Border border;
 };
 

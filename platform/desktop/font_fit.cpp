@@ -9,6 +9,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextLayout>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +18,8 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -119,17 +123,85 @@ QFont largestFitting(QFont font, const std::function<bool(const QFont &)> &fits)
     return font;
 }
 
-} // namespace
+// A fit waits until the window's first paint is on the screen, where it costs
+// the start nothing (the first one loads the Japanese face, which that paint
+// does not need), unless its control needs its font before: on the focus,
+// typed or composed text, or a paint that shows text or the caret.
+class PendingFit final : public QObject {
+public:
+    // Not the control's child: a text box drops its kept pixels on every
+    // event of a child, as its deletion.
+    PendingFit(QWidget &control, std::function<void()> fit, std::function<bool()> paintNeedsFont)
+        : control(&control)
+        , fit(std::move(fit))
+        , paintNeedsFont(std::move(paintNeedsFont))
+    {
+        waiting().push_back(this);
+        control.installEventFilter(this);
+        connect(&control, &QObject::destroyed, this, &QObject::deleteLater);
+    }
 
-QFont inWindowUnits(QFont font)
-{
-    constexpr qreal pixelsPerPoint = 96.0 / 72;
-    if (font.pointSizeF() > 0)
-        font.setPixelSize(qRound(font.pointSizeF() * pixelsPerPoint));
-    return font;
-}
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+            run();
+            break;
+        case QEvent::Paint:
+            if (paintNeedsFont()) {
+                run();
+                break;
+            }
+            // The first paint's flush to the screen ends the pass that paints.
+            if (!queued) {
+                queued = true;
+                QTimer::singleShot(0, [] { runAll(); });
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
 
-void fitTypedLine(QLineEdit &box, int innerHeight)
+    // In the order asked, so that boxes of one size follow each other.
+    static void runAll()
+    {
+        queued = false;
+        const std::vector<QPointer<PendingFit>> fits = std::exchange(waiting(), {});
+        for (const QPointer<PendingFit> &fit : fits)
+            if (fit)
+                fit->run();
+    }
+
+private:
+    void run()
+    {
+        std::erase(waiting(), this);
+        const std::function<void()> toRun = std::exchange(fit, {});
+        deleteLater();
+        if (!control || !toRun)
+            return;
+        control->removeEventFilter(this);
+        toRun();
+    }
+
+    static std::vector<QPointer<PendingFit>> &waiting()
+    {
+        static std::vector<QPointer<PendingFit>> fits;
+        return fits;
+    }
+
+    inline static bool queued = false;
+    QPointer<QWidget> control;
+    std::function<void()> fit;
+    std::function<bool()> paintNeedsFont;
+};
+
+void fitTypedLineNow(QLineEdit &box, int innerHeight)
 {
     const qreal ratio = box.devicePixelRatioF();
     const qreal top = box.mapTo(box.window(), QPoint(0, 0)).y() * ratio;
@@ -157,7 +229,7 @@ void fitTypedLine(QLineEdit &box, int innerHeight)
     box.setFont(last->font);
 }
 
-void fitCaption(QPushButton &button)
+void fitCaptionNow(QPushButton &button)
 {
     QStyleOptionButton option;
     option.initFrom(&button);
@@ -168,6 +240,30 @@ void fitCaption(QPushButton &button)
         return metrics.horizontalAdvance(button.text()) <= contents.width() - 2 * faceBesideCaption
             && metrics.tightBoundingRect(button.text()).height() <= contents.height();
     }));
+}
+
+} // namespace
+
+QFont inWindowUnits(QFont font)
+{
+    constexpr qreal pixelsPerPoint = 96.0 / 72;
+    if (font.pointSizeF() > 0)
+        font.setPixelSize(qRound(font.pointSizeF() * pixelsPerPoint));
+    return font;
+}
+
+// An empty box without the focus paints only its background and border,
+// alike in every font.
+void fitTypedLine(QLineEdit &box, int innerHeight)
+{
+    new PendingFit(
+        box, [&box, innerHeight] { fitTypedLineNow(box, innerHeight); },
+        [&box] { return box.hasFocus() || !box.text().isEmpty(); });
+}
+
+void fitCaption(QPushButton &button)
+{
+    new PendingFit(button, [&button] { fitCaptionNow(button); }, [] { return true; });
 }
 
 } // namespace platform

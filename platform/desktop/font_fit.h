@@ -14,7 +14,8 @@ QFont inWindowUnits(QFont font);
 // The desktop's font family at the desktop's size in window units, or at the largest smaller
 // size at which a line of typed text, Latin or Japanese, stands within the
 // box's inner height; inside a border, with a row of the box's background
-// between the line and the border.
+// between the line and the border. Both fits run once the window's first
+// paint is on the screen, or before, when the control needs its font sooner.
 void fitTypedLine(QLineEdit &box, int innerHeight);
 
 // The same for a button's caption, which must show whole inside its frame.

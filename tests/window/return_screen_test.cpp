@@ -111,6 +111,8 @@ private slots:
     void boxShowsItsStateAfterReturn_data();
     void boxShowsItsStateAfterReturn();
     void caretBlinksOnTheScreen();
+    void boxShowsItsCaretAcrossFocusChanges_data();
+    void boxShowsItsCaretAcrossFocusChanges();
     void choiceBoxesShowTheirLine();
 };
 
@@ -209,6 +211,74 @@ void ReturnScreenTest::caretBlinksOnTheScreen()
         if (shown != afresh(*box))
             QFAIL(qPrintable(QStringLiteral("blink %1 on the screen is not what the box paints afresh").arg(blink)));
     }
+}
+
+void ReturnScreenTest::boxShowsItsCaretAcrossFocusChanges_data()
+{
+    QTest::addColumn<int>("flashTime");
+    QTest::addColumn<Change>("typed");
+    QTest::addColumn<Qt::FocusReason>("back");
+    // Whether the box can tell the caret's phase, and so shows kept pixels.
+    QTest::addColumn<bool>("kept");
+
+    const Change nothing([](QLineEdit &) {});
+    QTest::newRow("steady caret") << 0 << nothing << Qt::MouseFocusReason << true;
+    QTest::newRow("blinking caret") << 1000 << nothing << Qt::MouseFocusReason << true;
+    QTest::newRow("typed keys, blinking caret") << 1000 << Change([](QLineEdit &box) { QTest::keyClicks(&box, "xyz"); })
+                                                << Qt::MouseFocusReason << true;
+    QTest::newRow("composed through an input method") << 1000 << Change([](QLineEdit &box) {
+        QInputMethodEvent preedit(QStringLiteral("にほんご"), {});
+        QCoreApplication::sendEvent(&box, &preedit);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("日本語"));
+        QCoreApplication::sendEvent(&box, &commit);
+    }) << Qt::MouseFocusReason << false;
+    // Coming back by the tab key selects the whole text.
+    QTest::newRow("back by the tab key") << 1000 << nothing << Qt::TabFocusReason << false;
+}
+
+// The box that had the focus loses it and gets it back, and loses it again,
+// as on every judgement: each time the screen must be what it paints afresh.
+void ReturnScreenTest::boxShowsItsCaretAcrossFocusChanges()
+{
+    QFETCH(int, flashTime);
+    QFETCH(Change, typed);
+    QFETCH(Qt::FocusReason, back);
+    QFETCH(bool, kept);
+    QApplication::setCursorFlashTime(flashTime);
+    const auto steady = qScopeGuard([] { QApplication::setCursorFlashTime(0); });
+    SequenceSource source;
+    ui::Form1 form(source);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *box = form.findChild<QLineEdit *>(QStringLiteral("txt1"));
+    auto *other = form.findChild<QLineEdit *>(QStringLiteral("txt2"));
+    box->setText(longText);
+    box->setFocus();
+    QVERIFY(QTest::qWaitFor([box] { return box->hasFocus(); }));
+    typed(*box);
+    QCoreApplication::processEvents();
+    form.repaint();
+    // A blink on the screen first, so that both of the caret's phases are kept.
+    if (flashTime > 0) {
+        const QImage before = onScreen(*box);
+        QVERIFY2(QTest::qWaitFor([&] { return onScreen(*box) != before; }), "the caret never blinked on the screen");
+    }
+
+    const auto showsItsState = [&](const char *step) {
+        QCoreApplication::processEvents();
+        form.repaint();
+        if (onScreen(*box) != afresh(*box))
+            QFAIL(qPrintable(QStringLiteral("%1: the box shows other pixels than it paints afresh").arg(step)));
+    };
+    other->setFocus(Qt::MouseFocusReason);
+    showsItsState("focus lost");
+    box->setFocus(back);
+    showsItsState("focus back");
+    if (kept && !showsKeptPixels(*box))
+        QFAIL("the box painted itself afresh on getting the focus back: the test proves nothing");
+    other->setFocus(Qt::MouseFocusReason);
+    showsItsState("focus lost again");
 }
 
 // The seven choice boxes stand inside a line of the window's text colour and
