@@ -44,24 +44,6 @@ QImage afresh(QLineEdit &box)
     return rgb(box.grab().toImage());
 }
 
-// Keeps the input method's questions from a box: a change of its text asks
-// them of the focused box, and any event that reaches it drops its pixels.
-class UnaskedQuestions final : public QObject {
-public:
-    explicit UnaskedQuestions(QObject &box)
-        : box(box)
-    {
-        box.installEventFilter(this);
-    }
-    ~UnaskedQuestions() override { box.removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::InputMethodQuery; }
-
-private:
-    QObject &box;
-};
-
 // Whether the box shows the pixels it kept rather than painting afresh: a
 // change of text it does not hear of must leave the screen as it was. The
 // text is put back unheard too, so the kept pixels still match the box.
@@ -70,7 +52,6 @@ bool showsKeptPixels(QLineEdit &box)
     const QImage before = onScreen(box);
     const QString text = box.text();
     const QSignalBlocker unheard(box);
-    const UnaskedQuestions unasked(box);
     box.setText(QString(text.size(), QLatin1Char('W')));
     box.repaint();
     const bool kept = onScreen(box) == before;
@@ -80,8 +61,9 @@ bool showsKeptPixels(QLineEdit &box)
 
 // The result panel by the mascot, which never takes the focus, then what
 // happens meanwhile, then back by the return button's press action, as a
-// screen reader presses it: the focus stays where it is. A click would take
-// it to the button and back, which alone drops the focused box's kept pixels.
+// screen reader presses it: the focus stays where it is. A click takes it to
+// the button and back, and the focus leaving a box ends what is being
+// composed in it, a change of its own that would hide the one under test.
 bool throughTheResult(ui::Form1 &form, const std::function<void()> &meanwhile)
 {
     QWidget *result = form.findChild<QWidget *>(QStringLiteral("Kekka"));
