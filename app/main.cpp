@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <cstdlib>
+
 int main(int argc, char *argv[])
 {
     platform::keepGtkBridgeOut();
@@ -21,5 +23,12 @@ int main(int argc, char *argv[])
     platform::ClockSeededGenerator generator;
     ui::Form1 window(generator);
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    // Qt's Wayland client can hang in its teardown at exit: the display's
+    // destructor waits for its event thread, which waits in a read for another
+    // reader that never reads. The window is closed and the program holds
+    // nothing the system does not take back, so on Wayland it ends here.
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        std::_Exit(status);
+    return status;
 }

@@ -20,7 +20,7 @@ import tempfile
 from PIL import Image
 
 from testing import arguments, layout, main, stop
-from wayland_desktop import NORMAL, WindowTestCase, await_, click_control, key, saved_screen, screen, type_text
+from wayland_desktop import NORMAL, TWICE, WindowTestCase, await_, click_control, key, saved_screen, screen, type_text
 
 ASSETS, PROGRAM, COMPOSITOR = arguments("ASSETS", "PROGRAM", "sway|kwin")
 NOBODY = 65534
@@ -33,13 +33,17 @@ class Sway:
     """sway on wlroots' X11 backend. It refuses to run as root, so as root it
     runs as the unprivileged user nobody, in a runtime folder of its own."""
 
-    # (command, what the window answers, the size sway sends with it)
-    WINDOW_COMMANDS = [("fullscreen enable", "unset_fullscreen", LARGER), ("floating disable", None, LARGER),
-                       ("floating enable", None, ANY_SIZE), ("resize set 700 600", None, LARGER)]
-    BOX_COMMANDS = [("fullscreen enable", "unset_fullscreen", LARGER), ("resize set 700 600", None, LARGER)]
+    # Actions, each done twice in a row: the commands that make one and leave
+    # the window as it found it, each (command, what the window answers,
+    # the size sway sends with it).
+    FULL_SCREEN = [("fullscreen enable", "unset_fullscreen", LARGER)]
+    # A second resize to the size the window already has would be no change.
+    RESIZE = [("resize set 700 600", None, LARGER), ("resize set 600 500", None, LARGER)]
+    WINDOW_ACTIONS = [FULL_SCREEN, [("floating disable", None, LARGER), ("floating enable", None, ANY_SIZE)], RESIZE]
+    BOX_ACTIONS = [FULL_SCREEN, RESIZE]
     CLOSE = "kill"
-    FULL_SCREEN = "fullscreen enable"
-    TILE = "floating disable"
+    FULL_SCREEN_COMMAND = FULL_SCREEN[0][0]
+    TILE_COMMAND = "floating disable"
 
     def __init__(self, test):
         self.runtime = tempfile.mkdtemp()
@@ -93,11 +97,11 @@ class KWin:
 
     # KWin offers no maximise to a window of a fixed size.
     ACTIVE = "workspace.activeClient"
-    WINDOW_COMMANDS = [(f"{ACTIVE}.fullScreen = true;", "unset_fullscreen", LARGER)]
-    BOX_COMMANDS = WINDOW_COMMANDS
+    WINDOW_ACTIONS = [[(f"{ACTIVE}.fullScreen = true;", "unset_fullscreen", LARGER)]]
+    BOX_ACTIONS = WINDOW_ACTIONS
     CLOSE = f"{ACTIVE}.closeWindow();"
-    FULL_SCREEN = WINDOW_COMMANDS[0][0]
-    TILE = None
+    FULL_SCREEN_COMMAND = WINDOW_ACTIONS[0][0][0]
+    TILE_COMMAND = None
 
     def __init__(self, test):
         self.folder = tempfile.mkdtemp()
@@ -152,21 +156,21 @@ class CommandedWindowTest(WindowTestCase):
         await_("the compositor to focus the window", self.compositor.focuses_the_window, seconds=10)
         return at
 
-    def command_reaches(self, command, answer, size, toplevel, what, back=NORMAL):
+    def command_reaches(self, command, answer, size, toplevel, what, nth="first", back=NORMAL):
         """Runs a command on the active window and sees the compositor send
         it the size, and the window give its answer and be sent the size back;
         where the log goes on after the last configure awaited."""
         since = self.protocol.mark()
-        self.compositor.run(command)
-        _, configured = self.protocol.await_message(f"{command} never reached {what}", since, False, "xdg_toplevel",
-                                                    "configure", toplevel, size + r", array\[\d+\]")
-        if answer:
-            _, asked = self.protocol.await_message(f"{what} never asked to be normal again after {command}", since,
-                                                   True, "xdg_toplevel", answer, toplevel)
-            _, configured = self.protocol.await_message(f"the compositor never gave {what} its size back after "
-                                                        f"{command}", asked, False, "xdg_toplevel", "configure",
-                                                        toplevel, back)
-        self.assert_running()
+        with self.living_through(f"the {nth} {command} on {what}"):
+            self.compositor.run(command)
+            _, configured = self.protocol.await_message(f"the {nth} {command} never reached {what}", since, False,
+                                                        "xdg_toplevel", "configure", toplevel, size + r", array\[\d+\]")
+            if answer:
+                _, asked = self.protocol.await_message(f"{what} never asked to be normal again after the {nth} "
+                                                       f"{command}", since, True, "xdg_toplevel", answer, toplevel)
+                _, configured = self.protocol.await_message(f"the compositor never gave {what} its size back after "
+                                                            f"the {nth} {command}", asked, False, "xdg_toplevel",
+                                                            "configure", toplevel, back)
         return configured
 
     def keeps_its_size(self, configured, what):
@@ -187,11 +191,12 @@ class CommandedWindowTest(WindowTestCase):
 
         # The window comes back at its size, or keeps it where the compositor
         # offers more room, and the entries make another judgement.
-        for command, answer, size in self.compositor.WINDOW_COMMANDS:
-            with self.subTest(command):
-                self.command_reaches(command, answer, size, main, "the window")
-                self.settled(f"the window after {command}")
-                self.judge()
+        for action in self.compositor.WINDOW_ACTIONS:
+            for nth in TWICE:
+                for command, answer, size in action:
+                    self.command_reaches(command, answer, size, main, "the window", nth)
+                    self.settled(f"the window after the {nth} {command}")
+                    self.judge()
 
         since = self.protocol.mark()
         self.compositor.run(self.compositor.CLOSE)
@@ -215,15 +220,15 @@ class CommandedWindowTest(WindowTestCase):
         before = await_("the window's title bar", title_bar)
         self.assertGreater(len(set(before.getdata())), 2,
                            f"the compositor drew no title bar over the window; {saved_screen()}")
-        self.command_reaches(self.compositor.FULL_SCREEN, "unset_fullscreen", LARGER, main, "the window")
+        self.command_reaches(self.compositor.FULL_SCREEN_COMMAND, "unset_fullscreen", LARGER, main, "the window")
         at = self.settled("the window after full screen")
         await_("the title bar as it was before full screen",
                lambda: (shown := title_bar()) and shown.tobytes() == before.tobytes(), seconds=5)
-        if self.compositor.TILE:
+        if self.compositor.TILE_COMMAND:
             # Tiled, the window is sent the tile's size back.
-            self.command_reaches(self.compositor.TILE, None, LARGER, main, "the window")
+            self.command_reaches(self.compositor.TILE_COMMAND, None, LARGER, main, "the window")
             self.settled("the tiled window")
-            back = self.command_reaches(self.compositor.FULL_SCREEN, "unset_fullscreen", LARGER, main,
+            back = self.command_reaches(self.compositor.FULL_SCREEN_COMMAND, "unset_fullscreen", LARGER, main,
                                         "the tiled window", back=LARGER + r", array\[\d+\]")
             self.keeps_its_size(back, "the tiled window after full screen")
             at = self.settled("the tiled window after full screen")
@@ -253,8 +258,10 @@ class CommandedWindowTest(WindowTestCase):
         self.protocol.await_message("the compositor never configured the warning box", since, False, "xdg_toplevel",
                                     "configure", box)
 
-        for command, answer, size in self.compositor.BOX_COMMANDS:
-            self.command_reaches(command, answer, size, box, "the warning box")
+        for action in self.compositor.BOX_ACTIONS:
+            for nth in TWICE:
+                for command, answer, size in action:
+                    self.command_reaches(command, answer, size, box, "the warning box", nth)
         since = self.protocol.mark()
         key("Return")
         self.protocol.await_message("the warning box never closed on Return", since, True, "xdg_toplevel",
