@@ -36,7 +36,9 @@ class Sway:
     # Actions, each done twice in a row: the commands that make one and leave
     # the window as it found it, each (command, what the window answers,
     # the size sway sends with it).
-    FULL_SCREEN = [("fullscreen enable", "unset_fullscreen", LARGER)]
+    # A floating window that kept its fixed size through one full screen is
+    # sent that size with the next: its asking back shows the state arrived.
+    FULL_SCREEN = [("fullscreen enable", "unset_fullscreen", ANY_SIZE)]
     # A second resize to the size the window already has would be no change.
     RESIZE = [("resize set 700 600", None, LARGER), ("resize set 600 500", None, LARGER)]
     WINDOW_ACTIONS = [FULL_SCREEN, [("floating disable", None, LARGER), ("floating enable", None, ANY_SIZE)], RESIZE]
