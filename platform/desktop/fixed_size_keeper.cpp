@@ -46,8 +46,12 @@ bool FixedSizeKeeper::eventFilter(QObject *watched, QEvent *event)
 void FixedSizeKeeper::watch(QWindow &native)
 {
     window.removeEventFilter(this);
-    connect(&native, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-        if (!isNormal(state))
+    // Only a maximised window must take the compositor's size. Lifted for
+    // full screen, the size hints would show KWin a resizable window, and
+    // Breeze keeps room for its maximise button ever after; and the size
+    // sway gives back to a tiled window would be taken, the tile's.
+    connect(&native, &QWindow::windowStateChanged, this, [this, &native] {
+        if (native.windowStates() & Qt::WindowMaximized)
             yield();
     });
     // The window system's reports reach the native window every time; the

@@ -14,9 +14,11 @@ namespace platform {
 // decorations) it offers maximise even to a fixed-size window, and the
 // compositor then insists on the maximised size: a window that keeps its
 // fixed size is cut off with a protocol error. The fixed size gives way
-// while the compositor has the window maximised or full screen, the window
-// asks to be normal again at once, and the fixed size comes back with it.
-// Every window the program opens takes it, the warning box too.
+// while the compositor has the window maximised, the window asks to be
+// normal again at once, and the fixed size comes back with it. From full
+// screen, which a smaller window may keep, it asks back as well, keeping
+// its size throughout. Every window the program opens takes it, the warning
+// box too.
 void yieldFixedSizeWhenMaximised(QWidget &window);
 
 // The compositor's maximised size has to be taken until the compositor

@@ -2,9 +2,9 @@
 
 #include "desktop/fixed_size_keeper.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -82,7 +82,6 @@ void showWarningBox(QWidget &window, const QString &title, const QString &warnin
     // markup is shown as typed and never loads or draws anything.
     QMessageBox box(QMessageBox::NoIcon, title, warning, QMessageBox::Ok, &window);
     box.setTextFormat(Qt::PlainText);
-    // Read with the focused button, however a screen reader takes the box in.
     QAbstractButton *ok = box.button(QMessageBox::Ok);
     // The desktop's theme may give the caption as a mnemonic of its own
     // toolkit ("_OK"), which would show as typed.

@@ -20,7 +20,7 @@ import tempfile
 from PIL import Image
 
 from testing import arguments, layout, main, stop
-from wayland_desktop import NORMAL, WindowTestCase, await_, click_control, key, screen, type_text
+from wayland_desktop import NORMAL, TWICE, WindowTestCase, await_, click_control, key, saved_screen, screen, type_text
 
 ASSETS, PROGRAM, COMPOSITOR = arguments("ASSETS", "PROGRAM", "sway|kwin")
 NOBODY = 65534
@@ -33,11 +33,19 @@ class Sway:
     """sway on wlroots' X11 backend. It refuses to run as root, so as root it
     runs as the unprivileged user nobody, in a runtime folder of its own."""
 
-    # (command, what the window answers, the size sway sends with it)
-    WINDOW_COMMANDS = [("fullscreen enable", "unset_fullscreen", LARGER), ("floating disable", None, LARGER),
-                       ("floating enable", None, ANY_SIZE), ("resize set 700 600", None, LARGER)]
-    BOX_COMMANDS = [("fullscreen enable", "unset_fullscreen", LARGER), ("resize set 700 600", None, LARGER)]
+    # Actions, each done twice in a row: the commands that make one and leave
+    # the window as it found it, each (command, what the window answers,
+    # the size sway sends with it).
+    # A floating window that kept its fixed size through one full screen is
+    # sent that size with the next: its asking back shows the state arrived.
+    FULL_SCREEN = [("fullscreen enable", "unset_fullscreen", ANY_SIZE)]
+    # A second resize to the size the window already has would be no change.
+    RESIZE = [("resize set 700 600", None, LARGER), ("resize set 600 500", None, LARGER)]
+    WINDOW_ACTIONS = [FULL_SCREEN, [("floating disable", None, LARGER), ("floating enable", None, ANY_SIZE)], RESIZE]
+    BOX_ACTIONS = [FULL_SCREEN, RESIZE]
     CLOSE = "kill"
+    FULL_SCREEN_COMMAND = FULL_SCREEN[0][0]
+    TILE_COMMAND = "floating disable"
 
     def __init__(self, test):
         self.runtime = tempfile.mkdtemp()
@@ -91,9 +99,11 @@ class KWin:
 
     # KWin offers no maximise to a window of a fixed size.
     ACTIVE = "workspace.activeClient"
-    WINDOW_COMMANDS = [(f"{ACTIVE}.fullScreen = true;", "unset_fullscreen", LARGER)]
-    BOX_COMMANDS = WINDOW_COMMANDS
+    WINDOW_ACTIONS = [[(f"{ACTIVE}.fullScreen = true;", "unset_fullscreen", LARGER)]]
+    BOX_ACTIONS = WINDOW_ACTIONS
     CLOSE = f"{ACTIVE}.closeWindow();"
+    FULL_SCREEN_COMMAND = WINDOW_ACTIONS[0][0][0]
+    TILE_COMMAND = None
 
     def __init__(self, test):
         self.folder = tempfile.mkdtemp()
@@ -148,19 +158,31 @@ class CommandedWindowTest(WindowTestCase):
         await_("the compositor to focus the window", self.compositor.focuses_the_window, seconds=10)
         return at
 
-    def command_reaches(self, command, answer, size, toplevel, what):
+    def command_reaches(self, command, answer, size, toplevel, what, nth="first", back=NORMAL):
         """Runs a command on the active window and sees the compositor send
-        it the size, and the window give its answer."""
+        it the size, and the window give its answer and be sent the size back;
+        where the log goes on after the last configure awaited."""
         since = self.protocol.mark()
-        self.compositor.run(command)
-        self.protocol.await_message(f"{command} never reached {what}", since, False, "xdg_toplevel", "configure",
-                                    toplevel, size + r", array\[\d+\]")
-        if answer:
-            _, asked = self.protocol.await_message(f"{what} never asked to be normal again after {command}", since,
-                                                   True, "xdg_toplevel", answer, toplevel)
-            self.protocol.await_message(f"the compositor never gave {what} its size back after {command}", asked,
-                                        False, "xdg_toplevel", "configure", toplevel, NORMAL)
-        self.assert_running()
+        with self.living_through(f"the {nth} {command} on {what}"):
+            self.compositor.run(command)
+            _, configured = self.protocol.await_message(f"the {nth} {command} never reached {what}", since, False,
+                                                        "xdg_toplevel", "configure", toplevel, size + r", array\[\d+\]")
+            if answer:
+                _, asked = self.protocol.await_message(f"{what} never asked to be normal again after the {nth} "
+                                                       f"{command}", since, True, "xdg_toplevel", answer, toplevel)
+                _, configured = self.protocol.await_message(f"the compositor never gave {what} its size back after "
+                                                            f"the {nth} {command}", asked, False, "xdg_toplevel",
+                                                            "configure", toplevel, back)
+        return configured
+
+    def keeps_its_size(self, configured, what):
+        """Sees the window take the configure before that point at its own size."""
+        xdg_surface = self.protocol.toplevels()[0][0]
+        _, acked = self.protocol.await_message(f"{what} never took its configure", configured, True, "xdg_surface",
+                                               "ack_configure", xdg_surface)
+        geometry = self.protocol.find(configured, True, "xdg_surface", "set_window_geometry", xdg_surface)
+        if geometry and geometry[1] <= acked:
+            self.assertEqual(geometry[0], "0, 0, {}, {}".format(*layout.client), f"the size {what} took")
 
     def test_commands_cannot_end_it_and_close_ends_it_with_status_0(self):
         at = self.start()
@@ -171,11 +193,12 @@ class CommandedWindowTest(WindowTestCase):
 
         # The window comes back at its size, or keeps it where the compositor
         # offers more room, and the entries make another judgement.
-        for command, answer, size in self.compositor.WINDOW_COMMANDS:
-            with self.subTest(command):
-                self.command_reaches(command, answer, size, main, "the window")
-                self.settled(f"the window after {command}")
-                self.judge()
+        for action in self.compositor.WINDOW_ACTIONS:
+            for nth in TWICE:
+                for command, answer, size in action:
+                    self.command_reaches(command, answer, size, main, "the window", nth)
+                    self.settled(f"the window after the {nth} {command}")
+                    self.judge()
 
         since = self.protocol.mark()
         self.compositor.run(self.compositor.CLOSE)
@@ -183,6 +206,37 @@ class CommandedWindowTest(WindowTestCase):
                                     "close", main)
         await_("the program to end when its window was closed", lambda: self.program.poll() is not None)
         self.assertEqual(self.program.returncode, 0, self.protocol.said())
+
+    def test_full_screen_leaves_the_window_and_its_title_bar_as_they_were(self):
+        # The compositor draws the title bar: the rows above the client area,
+        # the window's frame and what lies beside it.
+        width, _ = layout.client
+
+        def title_bar():
+            image = screen()
+            at = self.input.find(image)
+            return at and image.crop((at[0] - 2, at[1] - 40, at[0] + width + 2, at[1]))
+
+        self.start()
+        main = self.protocol.toplevels()[0][1]
+        before = await_("the window's title bar", title_bar)
+        self.assertGreater(len(set(before.getdata())), 2,
+                           f"the compositor drew no title bar over the window; {saved_screen()}")
+        self.command_reaches(self.compositor.FULL_SCREEN_COMMAND, "unset_fullscreen", LARGER, main, "the window")
+        at = self.settled("the window after full screen")
+        await_("the title bar as it was before full screen",
+               lambda: (shown := title_bar()) and shown.tobytes() == before.tobytes(), seconds=5)
+        if self.compositor.TILE_COMMAND:
+            # Tiled, the window is sent the tile's size back.
+            self.command_reaches(self.compositor.TILE_COMMAND, None, LARGER, main, "the window")
+            self.settled("the tiled window")
+            back = self.command_reaches(self.compositor.FULL_SCREEN_COMMAND, "unset_fullscreen", LARGER, main,
+                                        "the tiled window", back=LARGER + r", array\[\d+\]")
+            self.keeps_its_size(back, "the tiled window after full screen")
+            at = self.settled("the tiled window after full screen")
+        click_control(at, "Odai")
+        type_text("lunch\tcurry\tnoodles")
+        self.judge()
 
     def test_a_click_on_the_window_leaves_the_warning_box_on_top_with_the_keyboard(self):
         # Both compositors centre the box over the window: its middle row,
@@ -206,8 +260,10 @@ class CommandedWindowTest(WindowTestCase):
         self.protocol.await_message("the compositor never configured the warning box", since, False, "xdg_toplevel",
                                     "configure", box)
 
-        for command, answer, size in self.compositor.BOX_COMMANDS:
-            self.command_reaches(command, answer, size, box, "the warning box")
+        for action in self.compositor.BOX_ACTIONS:
+            for nth in TWICE:
+                for command, answer, size in action:
+                    self.command_reaches(command, answer, size, box, "the warning box", nth)
         since = self.protocol.mark()
         key("Return")
         self.protocol.await_message("the warning box never closed on Return", since, True, "xdg_toplevel",

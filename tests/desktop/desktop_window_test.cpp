@@ -5,6 +5,7 @@
 
 #include "form1.h"
 #include "controls.h"
+#include "controls/image_box.h"
 #include "sequence_source.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QSettings>
 #include <QTest>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -82,6 +84,7 @@ private slots:
     void warningBoxFollowsTheDesktop();
     void largeFontsFitTheControls_data();
     void largeFontsFitTheControls();
+    void mascotShowsEachTickOnTheScreen();
 
 private:
     void open();
@@ -89,6 +92,9 @@ private:
     // The window as the display shows it, once its input or result screen is painted.
     QImage shown(bool result) const;
     QRect in(const char *name) const { return control(name)->geometry().translated(control(name)->parentWidget()->pos()); }
+    // Where the choice box's line does not stand clear of its border as the
+    // display shows it, or nothing.
+    QString whereUnclear(const QImage &input, const char *name) const;
 
     QPalette desktopPalette;
     QFont desktopFont;
@@ -311,33 +317,118 @@ void DesktopWindowTest::largeFontsFitTheControls()
     const QImage input = shown(false);
     QVERIFY(!input.isNull());
     for (const char *name : {"txt1", "txt2"}) {
-        const QRect box = in(name);
-        for (int x = box.left(); x <= box.right(); ++x)
-            for (int y : {box.top(), box.bottom()})
-                QVERIFY2(input.pixelColor(x, y) == Qt::black, qPrintable(QStringLiteral("%1 border at %2,%3").arg(name).arg(x).arg(y)));
-        // A row of the box's white between the line and the border, above
-        // only where no capital's accent rises.
-        const QRect inside = box.adjusted(1, 1, -1, -1);
-        const QString line = control<QLineEdit>(name)->text();
-        for (int y : {inside.top(), inside.bottom()}) {
-            if (y == inside.top() && line == typedLine)
-                continue;
-            for (int x = inside.left(); x <= inside.right(); ++x)
-                QVERIFY2(input.pixelColor(x, y) == Qt::white,
-                         qPrintable(QStringLiteral("%1 touches the %2 border of %3 at %4,%5, in %6 px %7")
-                                        .arg(line, y == inside.top() ? QStringLiteral("top") : QStringLiteral("bottom"),
-                                             QString::fromLatin1(name))
-                                        .arg(x)
-                                        .arg(y)
-                                        .arg(QFontInfo(control(name)->font()).pixelSize())
-                                        .arg(QFontInfo(control(name)->font()).family())));
-        }
-        // Cut at the border, the text would draw less high than it is.
-        const QRect text = inkBounds(input, inside);
-        const int wholeHeight = wholeInk(line, control(name)->font()).height();
-        QVERIFY2(qAbs(text.height() - wholeHeight) <= 1,
-                 qPrintable(QStringLiteral("%1: text %2 px high in the box, %3 px whole").arg(line).arg(text.height()).arg(wholeHeight)));
+        const QString unclear = whereUnclear(input, name);
+        QVERIFY2(unclear.isEmpty(), qPrintable(unclear));
     }
+
+    // The largest size that keeps the line clear: one pixel larger, as the
+    // desktop's font would allow, the line no longer stands clear.
+    const int fitted = QFontInfo(choice->font()).pixelSize();
+    if (fitted >= QFontInfo(QApplication::font(choice)).pixelSize())
+        return;
+    QFont larger = choice->font();
+    larger.setPixelSize(fitted + 1);
+    for (const char *name : {"txt1", "txt2"})
+        control(name)->setFont(larger);
+    const QImage largerShown = shown(false);
+    QVERIFY(!largerShown.isNull());
+    QVERIFY2(!whereUnclear(largerShown, "txt1").isEmpty() || !whereUnclear(largerShown, "txt2").isEmpty(),
+             qPrintable(QStringLiteral("the choice boxes show their text at %1 px, yet at %2 px it still stands clear "
+                                       "of their borders: the fit is not the largest that does")
+                            .arg(fitted)
+                            .arg(fitted + 1)));
+}
+
+QString DesktopWindowTest::whereUnclear(const QImage &input, const char *name) const
+{
+    const QRect box = in(name);
+    for (int x = box.left(); x <= box.right(); ++x)
+        for (int y : {box.top(), box.bottom()})
+            if (input.pixelColor(x, y) != Qt::black)
+                return QStringLiteral("%1 border at %2,%3").arg(QString::fromLatin1(name)).arg(x).arg(y);
+    // A row of the box's white between the line and the border, above
+    // only where no capital's accent rises.
+    const QRect inside = box.adjusted(1, 1, -1, -1);
+    const QString line = control<QLineEdit>(name)->text();
+    const QFontInfo font(control(name)->font());
+    for (int y : {inside.top(), inside.bottom()}) {
+        if (y == inside.top() && line == typedLine)
+            continue;
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (input.pixelColor(x, y) != Qt::white)
+                return QStringLiteral("%1 touches the %2 border of %3 at %4,%5, in %6 px %7")
+                    .arg(line, y == inside.top() ? QStringLiteral("top") : QStringLiteral("bottom"),
+                         QString::fromLatin1(name))
+                    .arg(x)
+                    .arg(y)
+                    .arg(font.pixelSize())
+                    .arg(font.family());
+    }
+    // Cut at the border, the text would draw less high than it is.
+    const QRect text = inkBounds(input, inside);
+    const int wholeHeight = wholeInk(line, control(name)->font()).height();
+    if (qAbs(text.height() - wholeHeight) > 1)
+        return QStringLiteral("%1: text %2 px high in %3, %4 px whole, in %5 px")
+            .arg(line, QString::fromLatin1(name))
+            .arg(text.height())
+            .arg(wholeHeight)
+            .arg(font.pixelSize());
+    return {};
+}
+
+// The mascot's two frames, each as the window paints it afresh, must reach
+// the display in turn, tick after tick, at the scale the session runs at.
+void DesktopWindowTest::mascotShowsEachTickOnTheScreen()
+{
+    open();
+    // Where the display holds the whole square, at any scale.
+    const QRect available = form->screen()->availableGeometry();
+    if (!available.contains(form->frameGeometry())) {
+        form->move(available.topLeft());
+        QVERIFY(QTest::qWaitFor([&] { return available.contains(form->frameGeometry()); }));
+    }
+    const auto *mascot = control<platform::ImageBox>("imgJudge");
+    const std::array frames{control<platform::ImageBox>("nupo1")->picture(),
+                            control<platform::ImageBox>("nupo2")->picture()};
+    const QRect square(mascot->mapTo(form.get(), QPoint(0, 0)), mascot->size());
+    const auto onScreen = [&] {
+        return form->screen()
+            ->grabWindow(form->winId(), square.x(), square.y(), square.width(), square.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto afresh = [&] { return form->grab(square).toImage().convertToFormat(QImage::Format_RGB32); };
+
+    // The first tick shows the first frame; both frames, twice each.
+    std::array<QImage, 2> shownFrames;
+    for (int tick = 1; tick <= 4; ++tick) {
+        const std::size_t frame = (tick - 1) % 2;
+        QImage screen;
+        QImage painted;
+        const bool shows = QTest::qWaitFor(
+            [&] {
+                screen = onScreen();
+                painted = afresh();
+                return mascot->picture() == frames[frame] && screen == painted;
+            },
+            5000);
+        if (!shows) {
+            int differing = 0;
+            for (int y = 0; y < qMin(screen.height(), painted.height()); ++y)
+                for (int x = 0; x < qMin(screen.width(), painted.width()); ++x)
+                    differing += screen.pixel(x, y) != painted.pixel(x, y);
+            QFAIL(qPrintable(QStringLiteral("after tick %1 the mascot's square on the display never showed frame %2 "
+                                            "as the window paints it (%3 of its %4 x %5 pixels differ): the mascot "
+                                            "does not appear as it ticks")
+                                 .arg(tick)
+                                 .arg(frame + 1)
+                                 .arg(differing)
+                                 .arg(painted.width())
+                                 .arg(painted.height())));
+        }
+        shownFrames[frame] = screen;
+    }
+    QVERIFY2(shownFrames[0] != shownFrames[1], "the mascot's two frames look the same on the display");
 }
 
 QTEST_MAIN(DesktopWindowTest)

@@ -4,6 +4,7 @@ input panel, and the program's own Wayland protocol log (WAYLAND_DEBUG), in
 which every request the program made and every state the compositor sent
 can be seen before a test judges what came of it."""
 
+import contextlib
 import os
 import re
 import subprocess
@@ -21,6 +22,9 @@ NORMAL = r"[1-3]?\d?\d, \d+, array\[\d+\]"
 # Places of the client area, near its corners and edges, that a warning box
 # over the window leaves free.
 BESIDE_THE_BOX = [(250, 27), (300, 300), (10, 150), (316, 60), (160, 305)]
+# Each title-bar or compositor action is done twice in a row: the second
+# finds whatever the first left behind.
+TWICE = ("first", "second")
 
 
 def screen():
@@ -216,8 +220,23 @@ class WindowTestCase(unittest.TestCase):
         self.addCleanup(stop, self.program)
         return self.settled("the window")
 
-    def assert_running(self):
-        self.assertIsNone(self.program.poll(), f"the program ended; it said:\n{self.protocol.said()}")
+    @contextlib.contextmanager
+    def living_through(self, what):
+        """A step that fails once the program has ended fails as the program's end."""
+        try:
+            yield
+        except AssertionError:
+            if self.program.poll() is not None:
+                raise AssertionError(self.ended(f"at {what}")) from None
+            raise
+        self.assert_running(f"at {what}")
+
+    def ended(self, when):
+        return f"the program ended {when} with status {self.program.returncode}; it said:\n{self.protocol.said()}"
+
+    def assert_running(self, when="meanwhile"):
+        if self.program.poll() is not None:
+            raise AssertionError(self.ended(when))
 
     def settled(self, what):
         """Where the window shows, once its panels' white strips end where its

@@ -16,7 +16,8 @@ import subprocess
 import tempfile
 
 from testing import arguments, layout, main, stop
-from wayland_desktop import NORMAL, WindowTestCase, await_, click, click_control, drag, find_patch, key, screen, type_text
+from wayland_desktop import (NORMAL, TWICE, WindowTestCase, await_, click, click_control, drag, find_patch, key, screen,
+                             type_text)
 
 ASSETS, PROGRAM, COMPOSITOR = arguments("ASSETS", "PROGRAM", "weston|mutter")
 # Qt's drawn title bar: 30 pixels high above the client area, its buttons
@@ -61,34 +62,34 @@ class WaylandWindowTest(WindowTestCase):
     def title_button(self, right_top, name):
         click(right_top, -TITLE_BUTTONS[name], -15)
 
-    def maximise(self, right_top, toplevel, what):
+    def maximise(self, right_top, toplevel, what, nth):
         """Clicks maximise and sees the compositor maximise the window, and
         the window ask to be normal again and be given its size back."""
         since = self.protocol.mark()
-        self.title_button(right_top, "maximise")
-        self.protocol.await_message(f"maximise never happened to {what}: the click did not reach its button",
-                                    since, True, "xdg_toplevel", "set_maximized", toplevel)
-        self.protocol.await_message(f"the compositor never maximised {what}", since, False, "xdg_toplevel",
-                                    "configure", toplevel, r"([6-9]\d\d|\d{4}), \d+, array\[\d+\]")
-        _, asked = self.protocol.await_message(f"{what} never asked to be normal again after maximise", since, True,
-                                               "xdg_toplevel", "unset_maximized", toplevel)
-        self.protocol.await_message(f"the compositor never gave {what} its size back after maximise", asked, False,
-                                    "xdg_toplevel", "configure", toplevel, NORMAL)
-        self.assert_running()
+        with self.living_through(f"the {nth} maximise of {what}"):
+            self.title_button(right_top, "maximise")
+            self.protocol.await_message(f"the {nth} maximise never happened to {what}: the click did not reach its "
+                                        f"button", since, True, "xdg_toplevel", "set_maximized", toplevel)
+            self.protocol.await_message(f"the compositor never maximised {what} the {nth} time", since, False,
+                                        "xdg_toplevel", "configure", toplevel, r"([6-9]\d\d|\d{4}), \d+, array\[\d+\]")
+            _, asked = self.protocol.await_message(f"{what} never asked to be normal again after the {nth} maximise",
+                                                   since, True, "xdg_toplevel", "unset_maximized", toplevel)
+            self.protocol.await_message(f"the compositor never gave {what} its size back after the {nth} maximise",
+                                        asked, False, "xdg_toplevel", "configure", toplevel, NORMAL)
 
-    def drag_edge(self, right_top, toplevel, what):
+    def drag_edge(self, right_top, toplevel, what, nth):
         since = self.protocol.mark()
-        drag((right_top[0] + 1, right_top[1] + 40), (right_top[0] + 80, right_top[1] + 90))
-        self.protocol.await_message(f"resize never happened to {what}: the drag did not start at its edge",
-                                    since, True, "xdg_toplevel", "resize", toplevel)
-        self.assert_running()
+        with self.living_through(f"the {nth} drag of an edge of {what}"):
+            drag((right_top[0] + 1, right_top[1] + 40), (right_top[0] + 80, right_top[1] + 90))
+            self.protocol.await_message(f"the {nth} resize never happened to {what}: the drag did not start at its "
+                                        f"edge", since, True, "xdg_toplevel", "resize", toplevel)
 
-    def window_menu(self, right_top, toplevel, what):
+    def window_menu(self, right_top, toplevel, what, nth):
         since = self.protocol.mark()
-        click(right_top, -100, -15, button=3)
-        self.protocol.await_message(f"the window menu was never asked for on {what}", since, True,
-                                    "xdg_toplevel", "show_window_menu", toplevel)
-        self.assert_running()
+        with self.living_through(f"the {nth} window menu of {what}"):
+            click(right_top, -100, -15, button=3)
+            self.protocol.await_message(f"the window menu was never asked for on {what} the {nth} time", since, True,
+                                        "xdg_toplevel", "show_window_menu", toplevel)
 
     def box_opens(self, at, main):
         """The warning box's toplevel, and its client area's top-right corner on
@@ -125,16 +126,20 @@ class WaylandWindowTest(WindowTestCase):
         at = self.judge()
 
         # Maximise gives the window back at its size, and keeps the entries:
-        # a second judgement needs the two choices still there.
-        self.maximise(right_top, main, "the window")
-        at = self.settled("the window after maximise")
-        right_top = (at[0] + layout.client[0], at[1])
-        at = self.judge()
+        # a judgement after each needs the two choices still there.
+        for nth in TWICE:
+            self.maximise(right_top, main, "the window", nth)
+            at = self.settled(f"the window after the {nth} maximise")
+            right_top = (at[0] + layout.client[0], at[1])
+            at = self.judge()
 
         # Its edges do not resize it; its menu leaves it as it is.
-        self.drag_edge(right_top, main, "the window")
-        self.window_menu(right_top, main, "the window")
-        self.settled("the window after its edge was dragged")
+        for nth in TWICE:
+            self.drag_edge(right_top, main, "the window", nth)
+        for nth in TWICE:
+            self.window_menu(right_top, main, "the window", nth)
+        at = self.settled("the window after its edge was dragged and its menu asked for")
+        self.judge()
         self.assert_running()
 
         self.title_button(right_top, "close")
@@ -148,11 +153,14 @@ class WaylandWindowTest(WindowTestCase):
         type_text("lunch\tcurry")
 
         box, right_top = self.box_opens(at, main)
-        self.maximise(right_top, box, "the warning box")
-        box_right_top = await_("the warning box after maximise", self.box_corner)
-        self.drag_edge(box_right_top, box, "the warning box")
-        self.window_menu(box_right_top, box, "the warning box")
-        self.box_closes(box, box_right_top)
+        for nth in TWICE:
+            self.maximise(right_top, box, "the warning box", nth)
+            right_top = await_(f"the warning box after the {nth} maximise", self.box_corner)
+        for nth in TWICE:
+            self.drag_edge(right_top, box, "the warning box", nth)
+        for nth in TWICE:
+            self.window_menu(right_top, box, "the warning box", nth)
+        self.box_closes(box, right_top)
 
         # Both entries are still there: one more choice makes a judgement.
         at = self.settled("the window after the warning")

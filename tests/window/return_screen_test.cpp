@@ -5,6 +5,8 @@
 #include "form1.h"
 #include "sequence_source.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -55,6 +57,28 @@ bool showsKeptPixels(QLineEdit &box)
     const bool kept = onScreen(box) == before;
     box.setText(text);
     return kept;
+}
+
+// The result panel by the mascot, which never takes the focus, then what
+// happens meanwhile, then back by the return button's press action, as a
+// screen reader presses it: the focus stays where it is. A click takes it to
+// the button and back, and the focus leaving a box ends what is being
+// composed in it, a change of its own that would hide the one under test.
+bool throughTheResult(ui::Form1 &form, const std::function<void()> &meanwhile)
+{
+    QWidget *result = form.findChild<QWidget *>(QStringLiteral("Kekka"));
+    QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("imgJudge")), Qt::LeftButton);
+    if (!QTest::qWaitFor([result] { return result->isVisible(); }))
+        return false;
+    form.repaint();
+    meanwhile();
+    QAccessible::queryAccessibleInterface(form.findChild<QWidget *>(QStringLiteral("comBack")))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    if (!QTest::qWaitFor([result] { return !result->isVisible(); }))
+        return false;
+    form.repaint();
+    return true;
 }
 
 } // namespace
@@ -127,22 +151,20 @@ void ReturnScreenTest::boxShowsItsStateAfterReturn()
     // the boxes arrives first; the whole paint after it is what they keep.
     QCoreApplication::processEvents();
     form.repaint();
-    QVERIFY2(showsKeptPixels(*boxes[1]), "txt2 shows no kept pixels before the change: the test proves nothing");
+    auto *box = form.findChild<QLineEdit *>(changed);
 
-    // The mascot never takes the focus, so the box keeps it under the result panel.
-    QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("imgJudge")), Qt::LeftButton);
-    auto *result = form.findChild<QWidget *>(QStringLiteral("Kekka"));
-    QTRY_VERIFY(result->isVisible());
-    form.repaint();
-    change(*form.findChild<QLineEdit *>(changed));
-    QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("comBack")), Qt::LeftButton);
-    QVERIFY(!result->isVisible());
-    form.repaint();
+    // A round with no change first: the box comes back holding kept pixels,
+    // so that in the same round with the change only the change can drop them.
+    QVERIFY(throughTheResult(form, [] {}));
+    if (!showsKeptPixels(*box))
+        QFAIL(qPrintable(changed + " shows no kept pixels just before the change: the test proves nothing"));
+    QVERIFY(throughTheResult(form, [&change, box] { change(*box); }));
 
     for (QLineEdit *box : boxes)
         if (onScreen(*box) != afresh(*box))
-            QFAIL(qPrintable(box->objectName()
-                             + ": the text boxes keep showing their pixels after a change of text, caret or selection"));
+            QFAIL(qPrintable(QStringLiteral("%1 still shows its old pixels after \"%2\" under the result panel: the text "
+                                            "boxes keep showing their pixels after a change of text, caret or selection")
+                                 .arg(box->objectName(), QString::fromLatin1(QTest::currentDataTag()))));
 }
 
 void ReturnScreenTest::caretBlinksOnTheScreen()

@@ -1,0 +1,23 @@
+#include "desktop/display_connection.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+
+#include <cstdlib>
+
+namespace platform {
+
+void sendPaintsOverTheConnection()
+{
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
+int endAfterEventLoop(int status)
+{
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        std::_Exit(status);
+    return status;
+}
+
+} // namespace platform
