@@ -81,6 +81,19 @@ bool throughTheResult(ui::Form1 &form, const std::function<void()> &meanwhile)
     return true;
 }
 
+// The shown window's first choice box holding the long text, with the focus;
+// null when the window or the focus never came.
+QLineEdit *focusedLongChoice(ui::Form1 &form)
+{
+    form.show();
+    if (!QTest::qWaitForWindowActive(&form))
+        return nullptr;
+    auto *box = form.findChild<QLineEdit *>(QStringLiteral("txt1"));
+    box->setText(longText);
+    box->setFocus();
+    return QTest::qWaitFor([box] { return box->hasFocus(); }) ? box : nullptr;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -173,12 +186,8 @@ void ReturnScreenTest::caretBlinksOnTheScreen()
     const auto steady = qScopeGuard([] { QApplication::setCursorFlashTime(0); });
     SequenceSource source;
     ui::Form1 form(source);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    auto *box = form.findChild<QLineEdit *>(QStringLiteral("txt1"));
-    box->setText(longText);
-    box->setFocus();
-    QVERIFY(QTest::qWaitFor([box] { return box->hasFocus(); }));
+    QLineEdit *box = focusedLongChoice(form);
+    QVERIFY2(box, "the window or the first choice's focus never came");
     // Painted whole once all that the focus brings has arrived: the caret must
     // still blink on the screen afterwards.
     QCoreApplication::processEvents();
@@ -231,13 +240,9 @@ void ReturnScreenTest::boxShowsItsCaretAcrossFocusChanges()
     const auto steady = qScopeGuard([] { QApplication::setCursorFlashTime(0); });
     SequenceSource source;
     ui::Form1 form(source);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    auto *box = form.findChild<QLineEdit *>(QStringLiteral("txt1"));
+    QLineEdit *box = focusedLongChoice(form);
+    QVERIFY2(box, "the window or the first choice's focus never came");
     auto *other = form.findChild<QLineEdit *>(QStringLiteral("txt2"));
-    box->setText(longText);
-    box->setFocus();
-    QVERIFY(QTest::qWaitFor([box] { return box->hasFocus(); }));
     typed(*box);
     QCoreApplication::processEvents();
     form.repaint();
