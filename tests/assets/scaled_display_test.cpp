@@ -88,6 +88,22 @@ const QString typedLine = QStringLiteral("Ágjお題");
 // Without the accent of a capital, which may rise to the row under the border.
 const QString clearLine = QStringLiteral("gj|お題");
 
+// Empty where the ink on the display is the size the text has at the
+// layout's size, within a row or so and a twentieth of its width; else what
+// differs.
+QString inkSizeDiffers(const QString &what, QSize ink, QSize expected, qreal ratio)
+{
+    if (qAbs(ink.height() - expected.height()) <= 1 + ratio && qAbs(ink.width() - expected.width()) <= expected.width() / 20)
+        return {};
+    return QStringLiteral("at %1 %2's ink is %3 x %4 px on the display, %5 x %6 at the layout's size")
+        .arg(ratio)
+        .arg(what)
+        .arg(ink.width())
+        .arg(ink.height())
+        .arg(expected.width())
+        .arg(expected.height());
+}
+
 } // namespace
 
 class ScaledDisplayTest final : public QObject {
@@ -275,13 +291,8 @@ void ScaledDisplayTest::topicKeepsItsSizeAgainstThePictures()
     const QSize ink = inkBounds(screen, wholePixels(onSurface(topic)), white).size();
     const QSize expected = inkAt(topic->text(), atLayoutPixels(QApplication::font(), QApplication::font().pointSizeF()),
                                  ratio, 10000);
-    QVERIFY2(qAbs(ink.height() - expected.height()) <= 1 + ratio && qAbs(ink.width() - expected.width()) <= expected.width() / 20,
-             qPrintable(QStringLiteral("at %1 the topic's ink is %2 x %3 px on the display, %4 x %5 at the layout's size")
-                            .arg(ratio)
-                            .arg(ink.width())
-                            .arg(ink.height())
-                            .arg(expected.width())
-                            .arg(expected.height())));
+    const QString differs = inkSizeDiffers(QStringLiteral("the topic"), ink, expected, ratio);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
 // Where the result panel's edge falls inside a device pixel, the pixel is
@@ -310,14 +321,8 @@ void ScaledDisplayTest::verdictAndCaptionKeepTheirSizeAgainstThePictures()
     const QSize verdictInk =
         inkBounds(screen, wholePixels(onSurface(verdict)), [&](int x, int y) { return panelPixel("Kekka", x, y); }).size();
     const QSize verdictExpected = inkAt(verdict->text(), atLayoutPixels(verdict->font(), 15.75), ratio, verdict->width());
-    QVERIFY2(qAbs(verdictInk.height() - verdictExpected.height()) <= 1 + ratio
-                 && qAbs(verdictInk.width() - verdictExpected.width()) <= verdictExpected.width() / 20,
-             qPrintable(QStringLiteral("at %1 the verdict's ink is %2 x %3 px on the display, %4 x %5 at the layout's size")
-                            .arg(ratio)
-                            .arg(verdictInk.width())
-                            .arg(verdictInk.height())
-                            .arg(verdictExpected.width())
-                            .arg(verdictExpected.height())));
+    const QString differs = inkSizeDiffers(QStringLiteral("the verdict"), verdictInk, verdictExpected, ratio);
+    QVERIFY2(differs.isEmpty(), qPrintable(differs));
 
     // Inside the button's frame, the caption's dark pixels on its light face.
     const auto *back = control<QPushButton>("comBack");
