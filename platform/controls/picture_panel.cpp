@@ -1,5 +1,6 @@
 #include "controls/picture_panel.h"
 
+#include "controls/fractional_edges.h"
 #include "pictures/picture.h"
 
 #include <QBackingStore>
@@ -56,18 +57,12 @@ void PicturePanel::paintEdgesOfPanelsAbove(QPainter &painter) const
         if (!panel || panel->isHidden())
             continue;
         const QRectF onDevice = toDevice.mapRect(QRectF(panel->geometry().translated(-pos())));
-        const QRect whole(QPoint(int(std::ceil(onDevice.left())), int(std::ceil(onDevice.top()))),
-                          QPoint(int(std::floor(onDevice.right())) - 1, int(std::floor(onDevice.bottom())) - 1));
-        const QRegion parts = QRegion(onDevice.toAlignedRect()) - whole;
+        const QRegion parts = partlyCoveredPixels(onDevice);
         if (parts.isEmpty())
             continue;
-        const QImage &image = panel->background.image(devicePixelRatioF());
-        const QPoint origin = onDevice.topLeft().toPoint();
-        for (const QRect &part : parts) {
+        for (const QRect &part : parts)
             painter.fillRect(part, panel->palette().color(QPalette::Base));
-            if (const QRect shown = part & image.rect().translated(origin); !shown.isEmpty())
-                painter.drawImage(shown, image, shown.translated(-origin));
-        }
+        drawPictureInto(painter, parts, panel->background.image(devicePixelRatioF()), onDevice.topLeft().toPoint());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "controls/text_box.h"
 
+#include "controls/fractional_edges.h"
 #include "controls/picture_panel.h"
 #include "pictures/picture.h"
 
@@ -165,17 +166,11 @@ void TextBox::paintEdges()
     // Where the box's edge falls inside a device pixel, the pixel shows the
     // panel's picture beneath: filled with the box's background, it would
     // cut a line of the picture that the box meets.
-    const QRect whole(QPoint(int(std::ceil(onDevice.left())), int(std::ceil(onDevice.top()))),
-                      QPoint(int(std::floor(onDevice.right())) - 1, int(std::floor(onDevice.bottom())) - 1));
-    const QRegion parts = QRegion(onDevice.toAlignedRect()) - whole;
+    const QRegion parts = partlyCoveredPixels(onDevice);
     const auto *panel = qobject_cast<const PicturePanel *>(parentWidget());
-    if (panel && !parts.isEmpty()) {
-        const QImage &picture = panel->picture().image(devicePixelRatioF());
-        const QPoint panelOrigin = toDevice.map(QPointF(-pos())).toPoint();
-        for (const QRect &part : parts)
-            if (const QRect shown = part & picture.rect().translated(panelOrigin); !shown.isEmpty())
-                painter.drawImage(shown, picture, shown.translated(-panelOrigin));
-    }
+    if (panel && !parts.isEmpty())
+        drawPictureInto(painter, parts, panel->picture().image(devicePixelRatioF()),
+                        toDevice.map(QPointF(-pos())).toPoint());
 
     if (border == Border::None)
         return;

@@ -5,11 +5,11 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextLayout>
-#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
