@@ -29,14 +29,19 @@ void tellFormat(QImageReader &reader)
     reader.setAutoDetectImageFormat(false);
 }
 
-// Every picture lies among the others; their folder is listed once.
+// Every picture lies among the others; their folder is listed once. Listed
+// by name alone: asked whether each entry is a hidden or system file or a
+// file at all, the resource system reads the head of every file's data, and
+// the kernel maps in the pages of the larger bakes around those heads.
 const QStringList &filesBeside(const QFileInfo &file)
 {
     static QHash<QString, QStringList> listed;
     const QString folder = file.path();
     auto found = listed.constFind(folder);
-    if (found == listed.constEnd())
-        found = listed.insert(folder, QDir(folder).entryList(QDir::Files, QDir::NoSort));
+    if (found == listed.constEnd()) {
+        constexpr auto byName = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        found = listed.insert(folder, QDir(folder).entryList(byName, QDir::NoSort));
+    }
     return *found;
 }
 
