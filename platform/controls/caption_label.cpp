@@ -5,6 +5,127 @@
 
 namespace platform {
 
+namespace {
+
+// The toolkit shapes a caption in runs of one script and direction, each at
+// most this long, and a line is as tall as every font that any glyph of its
+// runs takes, however far on that glyph lies.
+constexpr qsizetype longestRun = 4096;
+
+// Lines laid out past the shown ones: each shown line ended where something
+// after it did not fit, and that lies in the line after it.
+constexpr int followingLines = 2;
+
+enum class Prefix { Decides, TooShort, Never };
+
+char32_t codePointAt(QStringView text, qsizetype &i)
+{
+    const QChar c = text[i++];
+    if (c.isHighSurrogate() && i < text.size() && text[i].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[i++]);
+    return c.unicode();
+}
+
+// Right-to-left letters and numbers, embeddings, overrides and isolates: where
+// none is, every character is left to right whatever follows it.
+bool leavesLeftToRight(QChar::Direction direction)
+{
+    switch (direction) {
+    case QChar::DirR:
+    case QChar::DirAL:
+    case QChar::DirAN:
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Scripts whose breaks the toolkit finds from each character and the ones
+// before it; others (Thai's dictionary, the Indic clusters) look at the whole
+// run of their script.
+bool breaksLocally(QChar::Script script)
+{
+    switch (script) {
+    case QChar::Script_Common:
+    case QChar::Script_Inherited:
+    case QChar::Script_Latin:
+    case QChar::Script_Greek:
+    case QChar::Script_Cyrillic:
+    case QChar::Script_Han:
+    case QChar::Script_Hiragana:
+    case QChar::Script_Katakana:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the lines of a prefix's layout up to shownEnd are those of the whole
+// text's. A line depends on the text after it only through
+//  - the runs it is shaped in: the run that holds shownEnd ends within
+//    longestRun characters, wherever the runs before it began, once the
+//    scripts and directions of the prefix are its own. A character's script
+//    follows from it and the ones before it, but for neutral characters
+//    before the first letter. With no right-to-left character or control,
+//    a character's direction follows from the paragraph's and the text
+//    before it up to the next letter;
+//  - its breaks: decided from each character and those before it, but that
+//    a number, its separators and the spaces between them, once it ends,
+//    clears the breaks inside it back to where it began. Two letters in a
+//    row after the shown lines end any number there;
+//  - the lines after it (followingLines).
+Prefix decides(QStringView prefix, qsizetype shownEnd)
+{
+    if (prefix.size() < shownEnd + longestRun)
+        return Prefix::TooShort;
+    bool lettersAfter = false;
+    bool afterLetter = false;
+    for (qsizetype i = 0; i < prefix.size();) {
+        const bool after = i > shownEnd;
+        const char32_t c = codePointAt(prefix, i);
+        const QChar::Direction bidi = QChar::direction(c);
+        const QChar::Script script = QChar::script(c);
+        if (leavesLeftToRight(bidi) || !breaksLocally(script))
+            return Prefix::Never;
+        const bool letter = QChar::isLetter(c) && bidi == QChar::DirL && script > QChar::Script_Common;
+        lettersAfter = lettersAfter || (after && afterLetter && letter);
+        afterLetter = letter;
+    }
+    return lettersAfter ? Prefix::Decides : Prefix::TooShort;
+}
+
+// Lays out the lines that reach into the height, and `following` more if the
+// text has them; returns how many reach into it.
+int layOut(QTextLayout &layout, qreal width, qreal height, int following)
+{
+    int shown = 0;
+    qreal y = 0;
+    layout.beginLayout();
+    while (y < height || following-- > 0) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        if (y < height)
+            ++shown;
+        y += line.height();
+    }
+    layout.endLayout();
+    return shown;
+}
+
+} // namespace
+
 CaptionLabel::CaptionLabel(QWidget *parent, Qt::Alignment alignment)
     : QLabel(parent)
 {
@@ -28,26 +149,38 @@ void CaptionLabel::paintEvent(QPaintEvent *)
 {
     QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QTextLayout layout(text(), font());
-    layout.setTextOption(option);
+    const QString caption = text();
 
-    // Lines below the label's height are never laid out: a caption may be
-    // far longer than what fits.
-    layout.beginLayout();
-    qreal y = 0;
-    while (y < height()) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
+    // A caption may be far longer than what fits, and the toolkit analyses the
+    // whole text before its first line: a prefix is laid out instead, doubled
+    // until its shown lines are provably those of the whole text.
+    QTextLayout layout;
+    layout.setFont(font());
+    layout.setTextOption(option);
+    // Kept from the layout to the draw, which would otherwise analyse the
+    // text again.
+    layout.setCacheEnabled(true);
+    int shown = 0;
+    for (qsizetype length = 2 * longestRun;; length *= 2) {
+        const bool whole = length >= caption.size();
+        layout.setText(whole ? caption : caption.left(length));
+        shown = layOut(layout, width(), height(), whole ? 0 : followingLines);
+        if (whole || shown == 0)
             break;
-        line.setLineWidth(width());
-        line.setPosition(QPointF(0, y));
-        y += line.height();
+        const QTextLine last = layout.lineAt(shown - 1);
+        const Prefix prefix = layout.lineCount() < shown + followingLines
+            ? Prefix::TooShort
+            : decides(layout.text(), last.textStart() + last.textLength());
+        if (prefix == Prefix::Decides)
+            break;
+        if (prefix == Prefix::Never)
+            length = caption.size();
     }
-    layout.endLayout();
 
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    layout.draw(&painter, QPointF(0, 0));
+    for (int i = 0; i < shown; ++i)
+        layout.lineAt(i).draw(&painter, QPointF(0, 0));
 }
 
 } // namespace platform
