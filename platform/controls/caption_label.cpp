@@ -161,7 +161,8 @@ void CaptionLabel::paintEvent(QPaintEvent *)
     // text again.
     layout.setCacheEnabled(true);
     int shown = 0;
-    for (qsizetype length = 2 * longestRun;; length *= 2) {
+    qsizetype length = 2 * longestRun;
+    for (;;) {
         const bool whole = length >= caption.size();
         layout.setText(whole ? caption : caption.left(length));
         shown = layOut(layout, width(), height(), whole ? 0 : followingLines);
@@ -173,8 +174,7 @@ void CaptionLabel::paintEvent(QPaintEvent *)
             : decides(layout.text(), last.textStart() + last.textLength());
         if (prefix == Prefix::Decides)
             break;
-        if (prefix == Prefix::Never)
-            length = caption.size();
+        length = prefix == Prefix::Never ? caption.size() : 2 * length;
     }
 
     QPainter painter(this);
