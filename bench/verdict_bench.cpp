@@ -3,6 +3,7 @@
 // and from a click on the return button until every box of the input screen
 // is on screen again.
 
+#include "desktop/display_connection.h"
 #include "floor_window.h"
 #include "form1.h"
 #include "paint_watch.h"
@@ -169,6 +170,10 @@ int main(int argc, char *argv[])
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    // Paints reach the display as they do in the program, which makes the
+    // same choice before its application exists; the floor's label, in this
+    // process too, is the faster for it.
+    platform::sendPaintsOverTheConnection();
     QApplication app(argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
