@@ -4,12 +4,63 @@
 #include "pictures/picture.h"
 
 #include <QBackingStore>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace platform {
+
+namespace {
+
+// A picture of one byte a pixel is copied onto the window's surface through
+// its colour table, into the pixels the toolkit lets this paint reach: drawn
+// by the painter, it is converted whole again on every paint. False where the
+// surface is not an image of whole colours or the picture's pixels do not
+// fall one to one on the surface's; the painter draws it then.
+bool copyOntoSurface(QPainter &painter, const QImage &picture)
+{
+    QPaintEngine *engine = painter.paintEngine();
+    if (picture.format() != QImage::Format_Indexed8 || !engine || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image)
+        return false;
+    auto *surface = static_cast<QImage *>(engine->paintDevice());
+    if (surface->format() != QImage::Format_RGB32 && surface->format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QTransform toDevice = painter.deviceTransform();
+    const QPointF corner = toDevice.map(QPointF(0, 0));
+    const QPoint origin = corner.toPoint();
+    if (toDevice.type() > QTransform::TxScale || toDevice.m11() != picture.devicePixelRatio()
+        || toDevice.m22() != picture.devicePixelRatio() || corner != QPointF(origin))
+        return false;
+    // Indices past the table take its last colour, as the toolkit's conversion does.
+    const QList<QRgb> table = picture.colorTable();
+    if (table.isEmpty())
+        return false;
+    std::array<QRgb, 256> colours;
+    colours.fill(table.back());
+    std::copy_n(table.begin(), std::min<qsizetype>(table.size(), 256), colours.begin());
+    // Without a system clip the painter may reach every pixel, which is not
+    // this paint's to fill.
+    const QRegion allowed = engine->systemClip();
+    if (allowed.isEmpty())
+        return false;
+    const QRegion reached = allowed & picture.rect().translated(origin) & surface->rect();
+    for (const QRect &part : reached)
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const uchar *from = picture.constScanLine(y - origin.y()) + (part.left() - origin.x());
+            // Written where the painter writes: the surface's own buffer.
+            auto *to = reinterpret_cast<QRgb *>(const_cast<uchar *>(surface->constScanLine(y))) + part.left();
+            for (int x = 0; x < part.width(); ++x)
+                to[x] = colours[from[x]];
+        }
+    return true;
+}
+
+} // namespace
 
 PicturePanel::PicturePanel(QWidget *parent, const Picture &picture)
     : QWidget(parent)
@@ -37,15 +88,17 @@ void PicturePanel::paintEvent(QPaintEvent *event)
     }
     for (const QRect &part : uncovered)
         painter.fillRect(part, palette().color(QPalette::Base));
-    // One rectangle of the exposed region at a time: clipped to the region
+    // Else drawn one rectangle of the exposed region at a time: clipped to the region
     // the boxes leave, the raster engine fills span by span and hands a whole
     // panel's spans to a pool of seven threads, which stay about 0.2 MiB
     // resident; clipped to one rectangle, it copies the rows itself, faster.
-    for (const QRect &part : event->region()) {
-        painter.setClipRect(part);
-        painter.drawImage(QPointF(0, 0), image);
+    if (!copyOntoSurface(painter, image)) {
+        for (const QRect &part : event->region()) {
+            painter.setClipRect(part);
+            painter.drawImage(QPointF(0, 0), image);
+        }
+        painter.setClipping(false);
     }
-    painter.setClipping(false);
     // A picture taken of the panel alone shows no other.
     QBackingStore *store = backingStore();
     if (store && redirected(nullptr) == store->paintDevice())

@@ -3,7 +3,6 @@
 #include <QtEndian>
 
 #include <array>
-#include <cstring>
 #include <optional>
 
 namespace platform {
@@ -91,43 +90,58 @@ std::optional<Dib> readDib(QByteArrayView dib, bool icon, QByteArrayView data = 
     return result;
 }
 
-QImage paint(const Dib &dib)
+// A byte holding an index that the palette does not name is refused: a
+// palette of fewer than 16 colours leaves some.
+bool namesOnlyItsColours(const Dib &dib, const uchar *row)
 {
-    const bool masked = !dib.mask.isEmpty();
-    QImage image(dib.width, dib.height, masked ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const qint32 bytesUsed = (dib.width + 1) / 2;
+    for (qint32 i = 0; i < bytesUsed; ++i)
+        if ((row[i] >> 4) >= dib.colours || (row[i] & 0xF) >= dib.colours)
+            return false;
+    return true;
+}
+
+// A bitmap stays one byte a pixel, its palette the colour table.
+QImage paintIndexed(const Dib &dib)
+{
+    QImage image(dib.width, dib.height, QImage::Format_Indexed8);
+    if (image.isNull())
+        return {};
+    image.setColorTable(QList<QRgb>(dib.palette.begin(), dib.palette.begin() + dib.colours));
+    const qsizetype stride = rowBytes(dib.width, 4);
+    const auto *rows = reinterpret_cast<const uchar *>(dib.rows.data());
+    for (qint32 y = 0; y < dib.height; ++y) {
+        const uchar *row = rows + (dib.height - 1 - y) * stride;
+        if (!namesOnlyItsColours(dib, row))
+            return {};
+        uchar *pixels = image.scanLine(y);
+        for (qint32 x = 0; x < dib.width; ++x)
+            pixels[x] = x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0xF;
+    }
+    return image;
+}
+
+// An icon's mask clears pixels, which a colour table cannot hold.
+QImage paintMasked(const Dib &dib)
+{
+    QImage image(dib.width, dib.height, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
     const qsizetype stride = rowBytes(dib.width, 4);
     const qsizetype maskStride = rowBytes(dib.width, 1);
     const auto *rows = reinterpret_cast<const uchar *>(dib.rows.data());
     const auto *mask = reinterpret_cast<const uchar *>(dib.mask.data());
-    // Each byte as its two pixels; a palette of fewer than 16 colours leaves
-    // indices that name none, and a byte holding one is refused.
-    std::array<std::array<QRgb, 2>, 256> pairs{};
-    std::array<bool, 256> named{};
-    for (quint32 byte = 0; byte < 256; ++byte) {
-        named[byte] = (byte >> 4) < dib.colours && (byte & 0xF) < dib.colours;
-        pairs[byte] = {dib.palette[byte >> 4], dib.palette[byte & 0xF]};
-    }
-    const qint32 wholePairs = dib.width / 2;
-    const qint32 bytesUsed = (dib.width + 1) / 2;
     for (qint32 y = 0; y < dib.height; ++y) {
         const qsizetype stored = dib.height - 1 - y;
         const uchar *row = rows + stored * stride;
-        for (qint32 i = 0; i < bytesUsed; ++i)
-            if (!named[row[i]])
-                return {};
-        auto *pixels = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (qint32 i = 0; i < wholePairs; ++i)
-            std::memcpy(pixels + 2 * i, pairs[row[i]].data(), sizeof(pairs[0]));
-        if (dib.width % 2 != 0)
-            pixels[dib.width - 1] = pairs[row[wholePairs]][0];
-        if (!masked)
-            continue;
+        if (!namesOnlyItsColours(dib, row))
+            return {};
         const uchar *clear = mask + stored * maskStride;
-        for (qint32 x = 0; x < dib.width; ++x)
-            if (clear[x / 8] & (0x80 >> (x % 8)))
-                pixels[x] = 0;
+        auto *pixels = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (qint32 x = 0; x < dib.width; ++x) {
+            const uchar index = x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0xF;
+            pixels[x] = clear[x / 8] & (0x80 >> (x % 8)) ? 0 : dib.palette[index];
+        }
     }
     return image;
 }
@@ -137,7 +151,7 @@ QImage decodeBitmap(QByteArrayView data)
     if (!holds(data, 0, fileHeaderSize))
         return {};
     const auto dib = readDib(data.sliced(fileHeaderSize), false, data, u32(data, 10));
-    return dib ? paint(*dib) : QImage();
+    return dib ? paintIndexed(*dib) : QImage();
 }
 
 QImage decodeIcon(QByteArrayView data)
@@ -154,7 +168,7 @@ QImage decodeIcon(QByteArrayView data)
     const auto side = [](uchar stated) { return stated == 0 ? 256 : int(stated); };
     if (!dib || side(uchar(data[entry])) != dib->width || side(uchar(data[entry + 1])) != dib->height)
         return {};
-    return paint(*dib);
+    return paintMasked(*dib);
 }
 
 } // namespace

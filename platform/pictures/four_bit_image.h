@@ -6,9 +6,9 @@
 namespace platform {
 
 // Decodes the two kinds of file the pictures' 1x bakes are: an uncompressed
-// bottom-up BMP of 4 bits a pixel, held as RGB32, and an ICO of one such
-// image with its 1-bit mask, held as ARGB32_Premultiplied. The pixels are
-// those of the toolkit's own reader converted to that format, without the
+// bottom-up BMP of 4 bits a pixel, held as Indexed8 with its palette, and an
+// ICO of one such image with its 1-bit mask, held as ARGB32_Premultiplied.
+// The pixels are those of the toolkit's own reader, without the
 // image plugins it looks through first. Anything else, or a file whose sizes,
 // palette or data do not hold together, gives a null image: every read is
 // checked against the end of the data.

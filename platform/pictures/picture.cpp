@@ -45,23 +45,39 @@ const QStringList &filesBeside(const QFileInfo &file)
     return *found;
 }
 
-// Held as the screen's surface takes it: drawn from one byte a pixel, a
-// whole panel would be converted again on every paint. The 1x bakes are
-// decoded here: the toolkit's reader looks through its image plugins first
-// and loads the icon one, which cost more than the decoding.
+void convertToSurface(QImage &image)
+{
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+bool opaqueColours(const QImage &image)
+{
+    return std::ranges::all_of(image.colorTable(), [](QRgb colour) { return qAlpha(colour) == 255; });
+}
+
+// Held as the screen's surface takes it, or at one byte a pixel where the
+// file has a palette of opaque colours: a panel copies those onto the surface
+// itself, and they take a quarter of the memory.
+QImage held(QImage image)
+{
+    if (image.format() != QImage::Format_Indexed8 || !opaqueColours(image))
+        convertToSurface(image);
+    return image;
+}
+
+// The 1x bakes are decoded here: the toolkit's reader looks through its image
+// plugins first and loads the icon one, which cost more than the decoding.
 QImage read(const QString &resource)
 {
     QFile file(resource);
     if (file.open(QIODevice::ReadOnly)) {
         QImage decoded = decodeFourBitImage(file.readAll());
         if (!decoded.isNull())
-            return decoded;
+            return held(std::move(decoded));
     }
     QImageReader reader(resource);
     tellFormat(reader);
-    QImage image = reader.read();
-    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    return image;
+    return held(reader.read());
 }
 
 } // namespace
@@ -99,6 +115,8 @@ const QImage &Picture::image(qreal devicePixelRatio) const
     const Bake &bake = bakeFor(devicePixelRatio);
     QImage image = read(bake.resource);
     if (!qFuzzyCompare(bake.scale, devicePixelRatio)) {
+        // Smooth scaling mixes colours, which a colour table cannot hold.
+        convertToSurface(image);
         QImageReader original(bakes.front().resource);
         tellFormat(original);
         const QSize size = original.size();

@@ -49,8 +49,8 @@ void FourBitImageTest::givesTheReadersPixels_data()
         QTest::newRow(qPrintable(name)) << name;
 }
 
-// Every file in assets/: the decoder's image is the reader's converted as
-// the pictures hold it, and a file the decoder does not take is a PNG.
+// Every file in assets/: the decoder gives the reader's pixels, in the
+// format the pictures hold them, and a file the decoder does not take is a PNG.
 void FourBitImageTest::givesTheReadersPixels()
 {
     QFETCH(QString, name);
@@ -64,7 +64,9 @@ void FourBitImageTest::givesTheReadersPixels()
     QImage expected = reader.read();
     QVERIFY2(!expected.isNull(), qPrintable(reader.errorString()));
     expected.setDevicePixelRatio(1);
-    expected.convertTo(expected.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    // A bitmap as the reader gives it, one byte a pixel; an icon with its mask applied.
+    if (expected.format() != QImage::Format_Indexed8)
+        expected.convertTo(QImage::Format_ARGB32_Premultiplied);
     QVERIFY2(!decoded.isNull(), "the decoder did not take a baked file");
     QCOMPARE(decoded.format(), expected.format());
     QCOMPARE(decoded.size(), expected.size());
