@@ -49,14 +49,22 @@ bool copyOntoSurface(QPainter &painter, const QImage &picture)
     if (allowed.isEmpty())
         return false;
     const QRegion reached = allowed & picture.rect().translated(origin) & surface->rect();
-    for (const QRect &part : reached)
-        for (int y = part.top(); y <= part.bottom(); ++y) {
-            const uchar *from = picture.constScanLine(y - origin.y()) + (part.left() - origin.x());
-            // Written where the painter writes: the surface's own buffer.
-            auto *to = reinterpret_cast<QRgb *>(const_cast<uchar *>(surface->constScanLine(y))) + part.left();
-            for (int x = 0; x < part.width(); ++x)
+    // The surface's bytes are written where the painter writes them, in its
+    // own buffer; the sizes are read once, which the writes could alias.
+    uchar *const surfaceBits = const_cast<uchar *>(surface->constBits());
+    const qsizetype surfaceStride = surface->bytesPerLine();
+    const uchar *const pictureBits = picture.constBits();
+    const qsizetype pictureStride = picture.bytesPerLine();
+    for (const QRect &part : reached) {
+        const int left = part.left();
+        const int width = part.width();
+        for (int y = part.top(), bottom = part.bottom(); y <= bottom; ++y) {
+            const uchar *from = pictureBits + (y - origin.y()) * pictureStride + (left - origin.x());
+            auto *to = reinterpret_cast<QRgb *>(surfaceBits + y * surfaceStride) + left;
+            for (int x = 0; x < width; ++x)
                 to[x] = colours[from[x]];
         }
+    }
     return true;
 }
 
