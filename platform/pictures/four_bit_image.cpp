@@ -146,15 +146,14 @@ QImage paintMasked(const Dib &dib)
     return image;
 }
 
-QImage decodeBitmap(QByteArrayView data)
+std::optional<Dib> readBitmap(QByteArrayView data)
 {
     if (!holds(data, 0, fileHeaderSize))
         return {};
-    const auto dib = readDib(data.sliced(fileHeaderSize), false, data, u32(data, 10));
-    return dib ? paintIndexed(*dib) : QImage();
+    return readDib(data.sliced(fileHeaderSize), false, data, u32(data, 10));
 }
 
-QImage decodeIcon(QByteArrayView data)
+std::optional<Dib> readIcon(QByteArrayView data)
 {
     if (!holds(data, 0, iconDirectorySize + iconEntrySize) || u16(data, 4) != 1)
         return {};
@@ -168,18 +167,33 @@ QImage decodeIcon(QByteArrayView data)
     const auto side = [](uchar stated) { return stated == 0 ? 256 : int(stated); };
     if (!dib || side(uchar(data[entry])) != dib->width || side(uchar(data[entry + 1])) != dib->height)
         return {};
-    return paintMasked(*dib);
+    return dib;
+}
+
+// A bitmap's or an icon's image; an icon's has its mask.
+std::optional<Dib> readFourBitImage(QByteArrayView data)
+{
+    if (data.startsWith("BM"))
+        return readBitmap(data);
+    if (data.startsWith(QByteArrayView("\0\0\1\0", 4)))
+        return readIcon(data);
+    return {};
 }
 
 } // namespace
 
 QImage decodeFourBitImage(QByteArrayView data)
 {
-    if (data.startsWith("BM"))
-        return decodeBitmap(data);
-    if (data.startsWith(QByteArrayView("\0\0\1\0", 4)))
-        return decodeIcon(data);
-    return {};
+    const auto dib = readFourBitImage(data);
+    if (!dib)
+        return {};
+    return dib->mask.isEmpty() ? paintIndexed(*dib) : paintMasked(*dib);
+}
+
+QSize fourBitImageSize(QByteArrayView data)
+{
+    const auto dib = readFourBitImage(data);
+    return dib ? QSize(dib->width, dib->height) : QSize();
 }
 
 } // namespace platform

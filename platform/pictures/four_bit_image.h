@@ -14,4 +14,9 @@ namespace platform {
 // checked against the end of the data.
 QImage decodeFourBitImage(QByteArrayView data);
 
+// The size a decode would give, from the headers alone, whose every field is
+// checked as the decode checks it; an invalid size where the headers do not
+// hold together. The pixels are not read.
+QSize fourBitImageSize(QByteArrayView data);
+
 } // namespace platform

@@ -1,12 +1,12 @@
 #include "pictures/picture.h"
 
-#include "pictures/four_bit_image.h"
+#include "pictures/baked_icon_engine.h"
+#include "pictures/picture_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
@@ -19,14 +19,6 @@ std::uint32_t nextHandle()
 {
     static std::uint32_t last = 0;
     return ++last;
-}
-
-// Told the format, a reader loads no image plugin to ask each whether it
-// knows the file: BMP and PNG need none, ICO its own.
-void tellFormat(QImageReader &reader)
-{
-    reader.setFormat(QFileInfo(reader.fileName()).suffix().toLatin1());
-    reader.setAutoDetectImageFormat(false);
 }
 
 // Every picture lies among the others; their folder is listed once. Listed
@@ -43,41 +35,6 @@ const QStringList &filesBeside(const QFileInfo &file)
         found = listed.insert(folder, QDir(folder).entryList(byName, QDir::NoSort));
     }
     return *found;
-}
-
-void convertToSurface(QImage &image)
-{
-    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-}
-
-bool opaqueColours(const QImage &image)
-{
-    return std::ranges::all_of(image.colorTable(), [](QRgb colour) { return qAlpha(colour) == 255; });
-}
-
-// Held as the screen's surface takes it, or at one byte a pixel where the
-// file has a palette of opaque colours: a panel copies those onto the surface
-// itself, and they take a quarter of the memory.
-QImage held(QImage image)
-{
-    if (image.format() != QImage::Format_Indexed8 || !opaqueColours(image))
-        convertToSurface(image);
-    return image;
-}
-
-// The 1x bakes are decoded here: the toolkit's reader looks through its image
-// plugins first and loads the icon one, which cost more than the decoding.
-QImage read(const QString &resource)
-{
-    QFile file(resource);
-    if (file.open(QIODevice::ReadOnly)) {
-        QImage decoded = decodeFourBitImage(file.readAll());
-        if (!decoded.isNull())
-            return held(std::move(decoded));
-    }
-    QImageReader reader(resource);
-    tellFormat(reader);
-    return held(reader.read());
 }
 
 } // namespace
@@ -113,13 +70,11 @@ const QImage &Picture::image(qreal devicePixelRatio) const
     if (!shown.isNull() && qFuzzyCompare(shownRatio, devicePixelRatio))
         return shown;
     const Bake &bake = bakeFor(devicePixelRatio);
-    QImage image = read(bake.resource);
+    QImage image = readPicture(bake.resource);
     if (!qFuzzyCompare(bake.scale, devicePixelRatio)) {
         // Smooth scaling mixes colours, which a colour table cannot hold.
         convertToSurface(image);
-        QImageReader original(bakes.front().resource);
-        tellFormat(original);
-        const QSize size = original.size();
+        const QSize size = pictureSize(bakes.front().resource);
         const QSize scaled(int(std::ceil(size.width() * devicePixelRatio)), int(std::ceil(size.height() * devicePixelRatio)));
         image = image.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
@@ -131,14 +86,11 @@ const QImage &Picture::image(qreal devicePixelRatio) const
 
 QIcon Picture::icon() const
 {
-    QIcon icon;
-    for (const Bake &bake : bakes) {
-        // Held at its size in pixels: the reader gives an @2x file a ratio of 2.
-        QImage image = read(bake.resource);
-        image.setDevicePixelRatio(1);
-        icon.addPixmap(QPixmap::fromImage(image));
-    }
-    return icon;
+    std::vector<BakedIconEngine::Bake> sizes;
+    for (const Bake &bake : bakes)
+        if (const QSize size = pictureSize(bake.resource); size.isValid())
+            sizes.push_back({size, bake.resource});
+    return QIcon(new BakedIconEngine(std::move(sizes)));
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include "form1.h"
 #include "pictures.h"
 
+#include <QDir>
+#include <QIcon>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTest>
@@ -98,6 +100,52 @@ void ScaledWindowTest::backgroundIsItsSourceAtTheScale()
 // Each scale tested has a drawing of its own, shown as drawn: the drawing
 // before it reduced smoothly reached 28 to 31.6 dB, the 32-pixel frame
 // enlarged square by square 18 dB at most.
+// The toolkit's own icon of every file of frame 1, as the window held it
+// before its icon read its files on demand.
+QIcon iconOfEveryFrame1()
+{
+    std::vector<QImage> images;
+    for (const QString &file : QDir(QStringLiteral(":/assets")).entryList({QStringLiteral("nupo1*.ico")})) {
+        images.push_back(QImage(resource(file)).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        images.back().setDevicePixelRatio(1);
+    }
+    // Smallest first, as the window added them.
+    std::ranges::sort(images, {}, &QImage::width);
+    QIcon icon;
+    for (const QImage &image : images)
+        icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
+}
+
+void ScaledWindowTest::windowIconIsTheToolkitsIconOfEveryFrame1_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QIcon::Mode>("mode");
+    // Below, at, between and above the files' sizes, 32 to 96 pixels.
+    for (const int side : {16, 22, 32, 36, 40, 48, 56, 64, 72, 80, 96, 128, 256})
+        QTest::addRow("%d", side) << QSize(side, side) << QIcon::Normal;
+    QTest::newRow("48 wide, 32 high") << QSize(48, 32) << QIcon::Normal;
+    QTest::newRow("40 disabled") << QSize(40, 40) << QIcon::Disabled;
+}
+
+// Asked at the test's scale, as the window system asks.
+void ScaledWindowTest::windowIconIsTheToolkitsIconOfEveryFrame1()
+{
+    QFETCH(QSize, size);
+    QFETCH(QIcon::Mode, mode);
+    ui::Form1 form(generator);
+    const QIcon shown = form.windowIcon();
+    const QIcon expected = iconOfEveryFrame1();
+    QVERIFY(expected.availableSizes().size() >= 7);
+    QCOMPARE(shown.availableSizes(), expected.availableSizes());
+    QCOMPARE(shown.actualSize(size, mode), expected.actualSize(size, mode));
+    const QPixmap got = shown.pixmap(size, mode);
+    const QPixmap want = expected.pixmap(size, mode);
+    QCOMPARE(got.size(), want.size());
+    QCOMPARE(got.devicePixelRatio(), want.devicePixelRatio());
+    QCOMPARE(got.toImage().convertToFormat(QImage::Format_ARGB32), want.toImage().convertToFormat(QImage::Format_ARGB32));
+}
+
 void ScaledWindowTest::mascotIsItsDrawingAtTheScale()
 {
     ui::Form1 form(generator);

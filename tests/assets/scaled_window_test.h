@@ -15,6 +15,8 @@ private slots:
     void backgroundIsItsSourceAtTheScale_data();
     void backgroundIsItsSourceAtTheScale();
     void mascotIsItsDrawingAtTheScale();
+    void windowIconIsTheToolkitsIconOfEveryFrame1_data();
+    void windowIconIsTheToolkitsIconOfEveryFrame1();
     void choiceBoxLineIsEvenOnEverySide();
 
 private:

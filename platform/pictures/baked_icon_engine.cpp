@@ -1,0 +1,93 @@
+#include "pictures/baked_icon_engine.h"
+
+#include "pictures/picture_file.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+
+namespace platform {
+
+BakedIconEngine::BakedIconEngine(std::vector<Bake> bakes)
+    : bakes(std::move(bakes))
+{
+}
+
+const BakedIconEngine::Bake *BakedIconEngine::bestFor(const QSize &size) const
+{
+    const auto area = [](const QSize &s) { return qint64(s.width()) * s.height(); };
+    const Bake *best = nullptr;
+    for (const Bake &bake : bakes) {
+        if (!best) {
+            best = &bake;
+            continue;
+        }
+        const qint64 asked = area(size), mine = area(bake.pixels), theirs = area(best->pixels);
+        const bool bothLarge = mine >= asked && theirs >= asked;
+        if (bothLarge ? mine < theirs : mine > theirs)
+            best = &bake;
+    }
+    return best;
+}
+
+QSize BakedIconEngine::actualSize(const QSize &size, QIcon::Mode, QIcon::State)
+{
+    const Bake *best = bestFor(size);
+    if (!best)
+        return {};
+    QSize actual = best->pixels;
+    if (actual.width() > size.width() || actual.height() > size.height())
+        actual.scale(size, Qt::KeepAspectRatio);
+    return actual;
+}
+
+QPixmap BakedIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state)
+{
+    const Bake *best = bestFor(size);
+    if (!best)
+        return {};
+    QImage image = readPicture(best->resource);
+    // Held at its size in pixels: the reader gives an @2x file a ratio of 2.
+    image.setDevicePixelRatio(1);
+    if (const QSize actual = actualSize(size, mode, state); image.size() != actual)
+        image = image.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPixmap shown = QPixmap::fromImage(std::move(image));
+    // A disabled or selected icon is the style's, as the toolkit's icons make it.
+    if (mode != QIcon::Normal && qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        shown = QApplication::style()->generatedIconPixmap(mode, shown, &option);
+    }
+    return shown;
+}
+
+void BakedIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state)
+{
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : qApp->devicePixelRatio();
+    QPixmap shown = pixmap(rect.size() * ratio, mode, state);
+    painter->drawPixmap(rect, shown);
+}
+
+// The toolkit's icon lists the sizes it holds for the normal mode alone.
+QList<QSize> BakedIconEngine::availableSizes(QIcon::Mode mode, QIcon::State state)
+{
+    QList<QSize> sizes;
+    if (mode == QIcon::Normal && state == QIcon::Off)
+        for (const Bake &bake : bakes)
+            sizes.push_back(bake.pixels);
+    return sizes;
+}
+
+bool BakedIconEngine::isNull()
+{
+    return bakes.empty();
+}
+
+QIconEngine *BakedIconEngine::clone() const
+{
+    return new BakedIconEngine(*this);
+}
+
+} // namespace platform
