@@ -18,15 +18,16 @@ BakedIconEngine::BakedIconEngine(std::vector<Bake> bakes)
 const BakedIconEngine::Bake *BakedIconEngine::bestFor(const QSize &size) const
 {
     const auto area = [](const QSize &s) { return qint64(s.width()) * s.height(); };
+    const qint64 asked = area(size);
     const Bake *best = nullptr;
     for (const Bake &bake : bakes) {
         if (!best) {
             best = &bake;
             continue;
         }
-        const qint64 asked = area(size), mine = area(bake.pixels), theirs = area(best->pixels);
-        const bool bothLarge = mine >= asked && theirs >= asked;
-        if (bothLarge ? mine < theirs : mine > theirs)
+        const qint64 mine = area(bake.pixels), theirs = area(best->pixels);
+        // Of two at least as large as asked, the smaller; else the larger.
+        if (mine >= asked && theirs >= asked ? mine < theirs : mine > theirs)
             best = &bake;
     }
     return best;
