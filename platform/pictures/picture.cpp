@@ -4,7 +4,6 @@
 #include "pictures/picture_file.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 

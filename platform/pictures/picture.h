@@ -26,7 +26,7 @@ public:
     // smoothly to it.
     const QImage &image(qreal devicePixelRatio) const;
     std::uint32_t handle() const { return id; }
-    // An icon of every file the picture has.
+    // An icon of every file the picture has, each read when a size is asked for.
     QIcon icon() const;
 
 private:
