@@ -96,11 +96,11 @@ void PicturePanel::paintEvent(QPaintEvent *event)
     }
     for (const QRect &part : uncovered)
         painter.fillRect(part, palette().color(QPalette::Base));
-    // Else drawn one rectangle of the exposed region at a time: clipped to the region
-    // the boxes leave, the raster engine fills span by span and hands a whole
-    // panel's spans to a pool of seven threads, which stay about 0.2 MiB
-    // resident; clipped to one rectangle, it copies the rows itself, faster.
     if (!copyOntoSurface(painter, image)) {
+        // One rectangle of the exposed region at a time: clipped to the region
+        // the boxes leave, the raster engine fills span by span and hands a
+        // whole panel's spans to a pool of seven threads, which stay about
+        // 0.2 MiB resident; clipped to one rectangle, it copies the rows itself.
         for (const QRect &part : event->region()) {
             painter.setClipRect(part);
             painter.drawImage(QPointF(0, 0), image);

@@ -33,18 +33,22 @@ const BakedIconEngine::Bake *BakedIconEngine::bestFor(const QSize &size) const
     return best;
 }
 
-QSize BakedIconEngine::actualSize(const QSize &size, QIcon::Mode, QIcon::State)
+// The bake's size, reduced to fit where it is larger than asked.
+QSize BakedIconEngine::fitted(const Bake &bake, const QSize &size)
 {
-    const Bake *best = bestFor(size);
-    if (!best)
-        return {};
-    QSize actual = best->pixels;
+    QSize actual = bake.pixels;
     if (actual.width() > size.width() || actual.height() > size.height())
         actual.scale(size, Qt::KeepAspectRatio);
     return actual;
 }
 
-QPixmap BakedIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state)
+QSize BakedIconEngine::actualSize(const QSize &size, QIcon::Mode, QIcon::State)
+{
+    const Bake *best = bestFor(size);
+    return best ? fitted(*best, size) : QSize();
+}
+
+QPixmap BakedIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State)
 {
     const Bake *best = bestFor(size);
     if (!best)
@@ -52,7 +56,7 @@ QPixmap BakedIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::Stat
     QImage image = readPicture(best->resource);
     // Held at its size in pixels: the reader gives an @2x file a ratio of 2.
     image.setDevicePixelRatio(1);
-    if (const QSize actual = actualSize(size, mode, state); image.size() != actual)
+    if (const QSize actual = fitted(*best, size); image.size() != actual)
         image = image.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QPixmap shown = QPixmap::fromImage(std::move(image));
     // A disabled or selected icon is the style's, as the toolkit's icons make it.

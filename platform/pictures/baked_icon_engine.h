@@ -31,6 +31,7 @@ public:
 
 private:
     const Bake *bestFor(const QSize &size) const;
+    static QSize fitted(const Bake &bake, const QSize &size);
 
     std::vector<Bake> bakes;
 };

@@ -101,6 +101,12 @@ bool namesOnlyItsColours(const Dib &dib, const uchar *row)
     return true;
 }
 
+// The palette index of pixel x in a row of 4-bit pixels, high nibble first.
+uchar indexAt(const uchar *row, qint32 x)
+{
+    return x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0xF;
+}
+
 // A bitmap stays one byte a pixel, its palette the colour table.
 QImage paintIndexed(const Dib &dib)
 {
@@ -116,7 +122,7 @@ QImage paintIndexed(const Dib &dib)
             return {};
         uchar *pixels = image.scanLine(y);
         for (qint32 x = 0; x < dib.width; ++x)
-            pixels[x] = x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0xF;
+            pixels[x] = indexAt(row, x);
     }
     return image;
 }
@@ -139,8 +145,7 @@ QImage paintMasked(const Dib &dib)
         const uchar *clear = mask + stored * maskStride;
         auto *pixels = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (qint32 x = 0; x < dib.width; ++x) {
-            const uchar index = x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0xF;
-            pixels[x] = clear[x / 8] & (0x80 >> (x % 8)) ? 0 : dib.palette[index];
+            pixels[x] = clear[x / 8] & (0x80 >> (x % 8)) ? 0 : dib.palette[indexAt(row, x)];
         }
     }
     return image;
