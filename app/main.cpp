@@ -1,9 +1,9 @@
-#include "accessibility/accessible_factory.h"
-#include "accessibility/gtk_bridge.h"
-#include "desktop/display_connection.h"
-#include "form1.h"
-#include "program_info.h"
-#include "random/clock_seeded_generator.h"
+#include "app/program_info.h"
+#include "platform/accessibility/accessible_factory.h"
+#include "platform/accessibility/gtk_bridge.h"
+#include "platform/desktop/display_connection.h"
+#include "platform/random/clock_seeded_generator.h"
+#include "ui/form1.h"
 
 #include <QApplication>
 

@@ -1,4 +1,4 @@
-#include "paint_watch.h"
+#include "bench/paint_watch.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

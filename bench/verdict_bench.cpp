@@ -3,11 +3,11 @@
 // and from a click on the return button until every box of the input screen
 // is on screen again.
 
-#include "desktop/display_connection.h"
-#include "floor_window.h"
-#include "form1.h"
-#include "paint_watch.h"
-#include "random/clock_seeded_generator.h"
+#include "bench/floor_window.h"
+#include "bench/paint_watch.h"
+#include "platform/desktop/display_connection.h"
+#include "platform/random/clock_seeded_generator.h"
+#include "ui/form1.h"
 
 #include <QApplication>
 #include <QLabel>

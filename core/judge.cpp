@@ -1,4 +1,4 @@
-#include "judge.h"
+#include "core/judge.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "judgement.h"
+#include "core/judgement.h"
 
 namespace core {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "judge.h"
+#include "core/judge.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
-#include "toolkit.h"
+#include "platform/toolkit.h"
 
-#include "accessibility/covered_controls.h"
-#include "controls/image_box.h"
-#include "desktop/warning_box.h"
-#include "pictures/picture.h"
+#include "platform/accessibility/covered_controls.h"
+#include "platform/controls/image_box.h"
+#include "platform/desktop/warning_box.h"
+#include "platform/pictures/picture.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,15 +1,15 @@
-#include "form1.h"
+#include "ui/form1.h"
 
-#include "controls/caption_label.h"
-#include "controls/image_box.h"
-#include "controls/picture_panel.h"
-#include "controls/text_box.h"
-#include "desktop/client_area_clip.h"
-#include "desktop/fixed_size_keeper.h"
-#include "desktop/font_fit.h"
-#include "desktop/painted_palette.h"
-#include "layout.h"
-#include "toolkit.h"
+#include "platform/controls/caption_label.h"
+#include "platform/controls/image_box.h"
+#include "platform/controls/picture_panel.h"
+#include "platform/controls/text_box.h"
+#include "platform/desktop/client_area_clip.h"
+#include "platform/desktop/fixed_size_keeper.h"
+#include "platform/desktop/font_fit.h"
+#include "platform/desktop/painted_palette.h"
+#include "platform/toolkit.h"
+#include "ui/layout.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>

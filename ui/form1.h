@@ -5,8 +5,8 @@
 // handler reads the inputs through the toolkit operations in platform/, lets
 // the core decide, and applies the outcome through the same operations.
 
-#include "judgement.h"
-#include "pictures/picture.h"
+#include "core/judgement.h"
+#include "platform/pictures/picture.h"
 
 #include <QTimer>
 #include <QWidget>

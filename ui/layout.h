@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/text_box.h"
+#include "platform/controls/text_box.h"
 
 #include <QFont>
 #include <QRect>

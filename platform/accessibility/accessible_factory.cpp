@@ -1,11 +1,11 @@
-#include "accessibility/accessible_factory.h"
+#include "platform/accessibility/accessible_factory.h"
 
-#include "accessibility/warning_text_accessible.h"
-#include "controls/caption_label.h"
-#include "controls/caption_label_accessible.h"
-#include "controls/image_box.h"
-#include "controls/image_box_accessible.h"
-#include "controls/text_box_accessible.h"
+#include "platform/accessibility/warning_text_accessible.h"
+#include "platform/controls/caption_label.h"
+#include "platform/controls/caption_label_accessible.h"
+#include "platform/controls/image_box.h"
+#include "platform/controls/image_box_accessible.h"
+#include "platform/controls/text_box_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "accessibility/covered_controls.h"
+#include "platform/accessibility/covered_controls.h"
 
-#include "controls/picture_panel.h"
+#include "platform/controls/picture_panel.h"
 
 #include <QAccessible>
 #include <QWidget>

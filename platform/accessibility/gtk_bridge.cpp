@@ -1,4 +1,4 @@
-#include "accessibility/gtk_bridge.h"
+#include "platform/accessibility/gtk_bridge.h"
 
 #include <QByteArray>
 

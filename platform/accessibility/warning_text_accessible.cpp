@@ -1,4 +1,4 @@
-#include "accessibility/warning_text_accessible.h"
+#include "platform/accessibility/warning_text_accessible.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "controls/caption_label.h"
+#include "platform/controls/caption_label.h"
 
 #include <QPainter>
 #include <QTextLayout>

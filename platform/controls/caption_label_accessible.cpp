@@ -1,6 +1,6 @@
-#include "controls/caption_label_accessible.h"
+#include "platform/controls/caption_label_accessible.h"
 
-#include "controls/caption_label.h"
+#include "platform/controls/caption_label.h"
 
 namespace platform {
 

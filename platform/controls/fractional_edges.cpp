@@ -1,4 +1,4 @@
-#include "controls/fractional_edges.h"
+#include "platform/controls/fractional_edges.h"
 
 #include <QImage>
 #include <QPainter>

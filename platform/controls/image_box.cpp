@@ -1,6 +1,6 @@
-#include "controls/image_box.h"
+#include "platform/controls/image_box.h"
 
-#include "pictures/picture.h"
+#include "platform/pictures/picture.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "controls/image_box_accessible.h"
+#include "platform/controls/image_box_accessible.h"
 
-#include "accessibility/covered_controls.h"
-#include "controls/image_box.h"
+#include "platform/accessibility/covered_controls.h"
+#include "platform/controls/image_box.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "controls/kept_pixels.h"
+#include "platform/controls/kept_pixels.h"
 
 #include <QPainter>
 #include <QRegion>

@@ -1,7 +1,7 @@
-#include "controls/picture_panel.h"
+#include "platform/controls/picture_panel.h"
 
-#include "controls/fractional_edges.h"
-#include "pictures/picture.h"
+#include "platform/controls/fractional_edges.h"
+#include "platform/pictures/picture.h"
 
 #include <QBackingStore>
 #include <QPaintEngine>

@@ -1,8 +1,8 @@
-#include "controls/text_box.h"
+#include "platform/controls/text_box.h"
 
-#include "controls/fractional_edges.h"
-#include "controls/picture_panel.h"
-#include "pictures/picture.h"
+#include "platform/controls/fractional_edges.h"
+#include "platform/controls/picture_panel.h"
+#include "platform/pictures/picture.h"
 
 #include <QBackingStore>
 #include <QChildEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/kept_pixels.h"
+#include "platform/controls/kept_pixels.h"
 
 #include <QLineEdit>
 

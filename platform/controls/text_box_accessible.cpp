@@ -1,6 +1,6 @@
-#include "controls/text_box_accessible.h"
+#include "platform/controls/text_box_accessible.h"
 
-#include "accessibility/covered_controls.h"
+#include "platform/accessibility/covered_controls.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "desktop/client_area_clip.h"
+#include "platform/desktop/client_area_clip.h"
 
 #include <QEvent>
 #include <QRegion>

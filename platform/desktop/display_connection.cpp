@@ -1,4 +1,4 @@
-#include "desktop/display_connection.h"
+#include "platform/desktop/display_connection.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

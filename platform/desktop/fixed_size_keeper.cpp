@@ -1,4 +1,4 @@
-#include "desktop/fixed_size_keeper.h"
+#include "platform/desktop/fixed_size_keeper.h"
 
 #include <QEvent>
 #include <QWidget>

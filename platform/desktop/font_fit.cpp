@@ -1,4 +1,4 @@
-#include "desktop/font_fit.h"
+#include "platform/desktop/font_fit.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

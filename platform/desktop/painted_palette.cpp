@@ -1,4 +1,4 @@
-#include "desktop/painted_palette.h"
+#include "platform/desktop/painted_palette.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "desktop/warning_box.h"
+#include "platform/desktop/warning_box.h"
 
-#include "desktop/fixed_size_keeper.h"
+#include "platform/desktop/fixed_size_keeper.h"
 
 #include <QEvent>
 #include <QFontDatabase>

@@ -1,6 +1,6 @@
-#include "pictures/baked_icon_engine.h"
+#include "platform/pictures/baked_icon_engine.h"
 
-#include "pictures/picture_file.h"
+#include "platform/pictures/picture_file.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -10,17 +10,17 @@
 
 namespace platform {
 
-BakedIconEngine::BakedIconEngine(std::vector<Bake> bakes)
+BakedIconEngine::BakedIconEngine(std::vector<IconFile> bakes)
     : bakes(std::move(bakes))
 {
 }
 
-const BakedIconEngine::Bake *BakedIconEngine::bestFor(const QSize &size) const
+const BakedIconEngine::IconFile *BakedIconEngine::bestFor(const QSize &size) const
 {
     const auto area = [](const QSize &s) { return qint64(s.width()) * s.height(); };
     const qint64 asked = area(size);
-    const Bake *best = nullptr;
-    for (const Bake &bake : bakes) {
+    const IconFile *best = nullptr;
+    for (const IconFile &bake : bakes) {
         if (!best) {
             best = &bake;
             continue;
@@ -34,7 +34,7 @@ const BakedIconEngine::Bake *BakedIconEngine::bestFor(const QSize &size) const
 }
 
 // The bake's size, reduced to fit where it is larger than asked.
-QSize BakedIconEngine::fitted(const Bake &bake, const QSize &size)
+QSize BakedIconEngine::fitted(const IconFile &bake, const QSize &size)
 {
     QSize actual = bake.pixels;
     if (actual.width() > size.width() || actual.height() > size.height())
@@ -44,13 +44,13 @@ QSize BakedIconEngine::fitted(const Bake &bake, const QSize &size)
 
 QSize BakedIconEngine::actualSize(const QSize &size, QIcon::Mode, QIcon::State)
 {
-    const Bake *best = bestFor(size);
+    const IconFile *best = bestFor(size);
     return best ? fitted(*best, size) : QSize();
 }
 
 QPixmap BakedIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State)
 {
-    const Bake *best = bestFor(size);
+    const IconFile *best = bestFor(size);
     if (!best)
         return {};
     QImage image = readPicture(best->resource);
@@ -80,7 +80,7 @@ QList<QSize> BakedIconEngine::availableSizes(QIcon::Mode mode, QIcon::State stat
 {
     QList<QSize> sizes;
     if (mode == QIcon::Normal && state == QIcon::Off)
-        for (const Bake &bake : bakes)
+        for (const IconFile &bake : bakes)
             sizes.push_back(bake.pixels);
     return sizes;
 }

@@ -15,12 +15,12 @@ namespace platform {
 // large as asked, else the largest, reduced smoothly to fit.
 class BakedIconEngine final : public QIconEngine {
 public:
-    struct Bake {
+    struct IconFile {
         QSize pixels;
         QString resource;
     };
 
-    explicit BakedIconEngine(std::vector<Bake> bakes);
+    explicit BakedIconEngine(std::vector<IconFile> bakes);
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override;
     QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override;
@@ -30,10 +30,10 @@ public:
     QIconEngine *clone() const override;
 
 private:
-    const Bake *bestFor(const QSize &size) const;
-    static QSize fitted(const Bake &bake, const QSize &size);
+    const IconFile *bestFor(const QSize &size) const;
+    static QSize fitted(const IconFile &bake, const QSize &size);
 
-    std::vector<Bake> bakes;
+    std::vector<IconFile> bakes;
 };
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "pictures/four_bit_image.h"
+#include "platform/pictures/four_bit_image.h"
 
 #include <QtEndian>
 

@@ -1,7 +1,7 @@
-#include "pictures/picture.h"
+#include "platform/pictures/picture.h"
 
-#include "pictures/baked_icon_engine.h"
-#include "pictures/picture_file.h"
+#include "platform/pictures/baked_icon_engine.h"
+#include "platform/pictures/picture_file.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,13 +54,13 @@ Picture::Picture(const QString &resource)
         if (ok && scale > 1)
             bakes.push_back({scale, file.dir().filePath(name)});
     }
-    std::ranges::sort(bakes, {}, &Bake::scale);
+    std::ranges::sort(bakes, {}, &ScaledFile::scale);
 }
 
-const Picture::Bake &Picture::bakeFor(qreal devicePixelRatio) const
+const Picture::ScaledFile &Picture::bakeFor(qreal devicePixelRatio) const
 {
     const auto atOrAbove = std::ranges::find_if(
-        bakes, [&](const Bake &bake) { return bake.scale >= devicePixelRatio || qFuzzyCompare(bake.scale, devicePixelRatio); });
+        bakes, [&](const ScaledFile &bake) { return bake.scale >= devicePixelRatio || qFuzzyCompare(bake.scale, devicePixelRatio); });
     return atOrAbove != bakes.end() ? *atOrAbove : bakes.back();
 }
 
@@ -68,7 +68,7 @@ const QImage &Picture::image(qreal devicePixelRatio) const
 {
     if (!shown.isNull() && qFuzzyCompare(shownRatio, devicePixelRatio))
         return shown;
-    const Bake &bake = bakeFor(devicePixelRatio);
+    const ScaledFile &bake = bakeFor(devicePixelRatio);
     QImage image = readPicture(bake.resource);
     if (!qFuzzyCompare(bake.scale, devicePixelRatio)) {
         // Smooth scaling mixes colours, which a colour table cannot hold.
@@ -85,8 +85,8 @@ const QImage &Picture::image(qreal devicePixelRatio) const
 
 QIcon Picture::icon() const
 {
-    std::vector<BakedIconEngine::Bake> sizes;
-    for (const Bake &bake : bakes)
+    std::vector<BakedIconEngine::IconFile> sizes;
+    for (const ScaledFile &bake : bakes)
         if (const QSize size = pictureSize(bake.resource); size.isValid())
             sizes.push_back({size, bake.resource});
     return QIcon(new BakedIconEngine(std::move(sizes)));

@@ -30,13 +30,13 @@ public:
     QIcon icon() const;
 
 private:
-    struct Bake {
+    struct ScaledFile {
         qreal scale;
         QString resource;
     };
-    const Bake &bakeFor(qreal devicePixelRatio) const;
+    const ScaledFile &bakeFor(qreal devicePixelRatio) const;
 
-    std::vector<Bake> bakes; // by scale, 1x first
+    std::vector<ScaledFile> bakes; // by scale, 1x first
     mutable QImage shown;
     mutable qreal shownRatio = 0;
     std::uint32_t id;

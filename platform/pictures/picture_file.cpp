@@ -1,6 +1,6 @@
-#include "pictures/picture_file.h"
+#include "platform/pictures/picture_file.h"
 
-#include "pictures/four_bit_image.h"
+#include "platform/pictures/four_bit_image.h"
 
 #include <QFile>
 #include <QFileInfo>

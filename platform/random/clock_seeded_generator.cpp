@@ -1,4 +1,4 @@
-#include "random/clock_seeded_generator.h"
+#include "platform/random/clock_seeded_generator.h"
 
 #include <chrono>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uniform_source.h"
+#include "core/uniform_source.h"
 
 #include <cstdint>
 #include <functional>

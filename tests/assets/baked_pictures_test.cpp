@@ -1,7 +1,7 @@
-#include "baked_pictures_test.h"
+#include "tests/assets/baked_pictures_test.h"
 
-#include "layout.h"
-#include "pictures.h"
+#include "tests/assets/expected_pictures.h"
+#include "ui/layout.h"
 
 #include <QFile>
 #include <QProcess>

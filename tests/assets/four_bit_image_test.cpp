@@ -1,6 +1,6 @@
-#include "four_bit_image_test.h"
+#include "tests/assets/four_bit_image_test.h"
 
-#include "pictures/four_bit_image.h"
+#include "platform/pictures/four_bit_image.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "baked_pictures_test.h"
-#include "four_bit_image_test.h"
-#include "shown_pictures_test.h"
+#include "tests/assets/baked_pictures_test.h"
+#include "tests/assets/four_bit_image_test.h"
+#include "tests/assets/shown_pictures_test.h"
 
 #include <QApplication>
 #include <QTest>

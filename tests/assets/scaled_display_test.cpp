@@ -5,11 +5,11 @@
 // display shows is read back: where a control or a panel's edge falls inside
 // a device pixel, the text against the pictures, the typed line in its box.
 
-#include "controls.h"
-#include "controls/picture_panel.h"
-#include "form1.h"
-#include "pictures/picture.h"
-#include "sequence_source.h"
+#include "platform/controls/picture_panel.h"
+#include "platform/pictures/picture.h"
+#include "tests/support/sequence_source.h"
+#include "tests/support/window_fixture.h"
+#include "ui/form1.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -1,4 +1,4 @@
-#include "scaled_window_test.h"
+#include "tests/assets/scaled_window_test.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,8 +1,8 @@
-#include "scaled_window_test.h"
+#include "tests/assets/scaled_window_test.h"
 
-#include "controls.h"
-#include "form1.h"
-#include "pictures.h"
+#include "tests/assets/expected_pictures.h"
+#include "tests/support/window_fixture.h"
+#include "ui/form1.h"
 
 #include <QDir>
 #include <QIcon>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "random/clock_seeded_generator.h"
+#include "platform/random/clock_seeded_generator.h"
 
 #include <QObject>
 

@@ -1,9 +1,9 @@
-#include "shown_pictures_test.h"
+#include "tests/assets/shown_pictures_test.h"
 
-#include "controls.h"
-#include "form1.h"
-#include "pictures.h"
-#include "pictures/picture.h"
+#include "platform/pictures/picture.h"
+#include "tests/assets/expected_pictures.h"
+#include "tests/support/window_fixture.h"
+#include "ui/form1.h"
 
 #include <QIcon>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "judge.h"
-#include "sequence_source.h"
+#include "core/judge.h"
+#include "tests/support/sequence_source.h"
 
 #include <gtest/gtest.h>
 

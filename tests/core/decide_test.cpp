@@ -1,5 +1,5 @@
-#include "judgement.h"
-#include "sequence_source.h"
+#include "core/judgement.h"
+#include "tests/support/sequence_source.h"
 
 #include <gtest/gtest.h>
 

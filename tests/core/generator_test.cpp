@@ -1,5 +1,5 @@
-#include "judge.h"
-#include "random/clock_seeded_generator.h"
+#include "core/judge.h"
+#include "platform/random/clock_seeded_generator.h"
 
 #include <gtest/gtest.h>
 

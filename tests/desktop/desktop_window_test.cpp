@@ -3,10 +3,10 @@
 // goes when the result panel hides. Pixels are read back from the display.
 // Runs inside scripts/desktop-session, with the desktop's dark theme set.
 
-#include "form1.h"
-#include "controls.h"
-#include "controls/image_box.h"
-#include "sequence_source.h"
+#include "platform/controls/image_box.h"
+#include "tests/support/sequence_source.h"
+#include "tests/support/window_fixture.h"
+#include "ui/form1.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -4,10 +4,10 @@
 // and its controls keep their places and Tab stops.
 // Runs inside scripts/desktop-session --bare.
 
-#include "form1.h"
-#include "controls.h"
-#include "sequence_source.h"
-#include "shown_warning_box.h"
+#include "tests/support/sequence_source.h"
+#include "tests/support/shown_warning_box.h"
+#include "tests/support/window_fixture.h"
+#include "ui/form1.h"
 
 #include <QApplication>
 #include <QLineEdit>

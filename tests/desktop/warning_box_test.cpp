@@ -2,10 +2,10 @@
 // the window that raised it, which the toolkit centres over that window.
 // Runs inside scripts/desktop-session.
 
-#include "form1.h"
-#include "controls.h"
-#include "sequence_source.h"
-#include "shown_warning_box.h"
+#include "tests/support/sequence_source.h"
+#include "tests/support/shown_warning_box.h"
+#include "tests/support/window_fixture.h"
+#include "ui/form1.h"
 
 #include <QLineEdit>
 #include <QTest>

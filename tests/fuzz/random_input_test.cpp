@@ -6,10 +6,10 @@
 // joins them. NUPO_FUZZ_SEED=N plays seed N alone, NUPO_FUZZ_SEED=random a new
 // one, and NUPO_FUZZ_STEPS lengthens or shortens each run.
 
-#include "controls.h"
-#include "controls/image_box.h"
-#include "form1.h"
-#include "random/clock_seeded_generator.h"
+#include "platform/controls/image_box.h"
+#include "platform/random/clock_seeded_generator.h"
+#include "tests/support/window_fixture.h"
+#include "ui/form1.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

@@ -2,7 +2,7 @@
 // written in other languages click and look where the program places its
 // controls.
 
-#include "layout.h"
+#include "ui/layout.h"
 
 #include <cstdio>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls.h"
+#include "tests/support/window_fixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // The caption label lays out only a prefix of a long caption: what it paints
 // must be the whole caption's lines, at every scale and alignment.
 
-#include "controls/caption_label.h"
+#include "platform/controls/caption_label.h"
 
 #include <QApplication>
 #include <QPainter>

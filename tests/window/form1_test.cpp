@@ -1,7 +1,7 @@
-#include "controls.h"
-#include "controls/image_box.h"
-#include "form1.h"
-#include "sequence_source.h"
+#include "platform/controls/image_box.h"
+#include "tests/support/sequence_source.h"
+#include "tests/support/window_fixture.h"
+#include "ui/form1.h"
 
 #include <QApplication>
 #include <QFontDatabase>

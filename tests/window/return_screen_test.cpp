@@ -2,8 +2,8 @@
 // after whatever happened to them unseen under the result panel: it must be
 // what the line edit paints afresh for the box as it is now.
 
-#include "form1.h"
-#include "sequence_source.h"
+#include "tests/support/sequence_source.h"
+#include "ui/form1.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -1,4 +1,4 @@
-#include "baked_image.h"
+#include "tools/bake/baked_image.h"
 
 #include <QFile>
 #include <QPainter>
@@ -50,7 +50,7 @@ int nearestIndex(const Palette &palette, QRgb colour)
     return best;
 }
 
-BakeResult bakeSvg(const QString &path, const Picture &picture, double scale)
+BakeResult bakeSvg(const QString &path, const PictureSource &picture, double scale)
 {
     QSvgRenderer renderer(path);
     if (!renderer.isValid())
@@ -68,7 +68,7 @@ BakeResult bakeSvg(const QString &path, const Picture &picture, double scale)
     // rectangle stays out of the part pixels at the edges of a larger bake.
     // (A clip changes the renderer's antialiasing a little, so the 1x bakes
     // go without, as they always have.)
-    const Bake bake{&picture, scale};
+    const BakedFile bake{&picture, scale};
     const QSize size = bake.size();
     const QRectF drawn(QPointF(0, 0), QSizeF(picture.size) * scale);
     QImage rendered(size, QImage::Format_RGB32);
@@ -89,7 +89,7 @@ BakeResult bakeSvg(const QString &path, const Picture &picture, double scale)
     return {image, {}};
 }
 
-BakeResult bakeGrid(const QString &path, const Picture &picture)
+BakeResult bakeGrid(const QString &path, const PictureSource &picture)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -124,11 +124,11 @@ BakeResult bakeGrid(const QString &path, const Picture &picture)
     return {image, {}};
 }
 
-BakeResult bakeSource(const QString &path, const Bake &bake)
+BakeResult bakeSource(const QString &path, const BakedFile &bake)
 {
     if (bake.picture->source == Source::Svg)
         return bakeSvg(path, *bake.picture, bake.scale);
-    Picture drawing = *bake.picture;
+    PictureSource drawing = *bake.picture;
     drawing.size = bake.size();
     return bakeGrid(path, drawing);
 }

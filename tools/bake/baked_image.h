@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pictures.h"
+#include "tools/bake/picture_sources.h"
 
 #include <QImage>
 #include <QString>
@@ -38,10 +38,10 @@ int nearestIndex(const Palette &palette, QRgb colour);
 
 // The SVG drawn at the scale; the picture's size times the scale, a part
 // pixel at the right and bottom edge counted whole.
-BakeResult bakeSvg(const QString &path, const Picture &picture, double scale);
+BakeResult bakeSvg(const QString &path, const PictureSource &picture, double scale);
 // A grid of the picture's size.
-BakeResult bakeGrid(const QString &path, const Picture &picture);
-BakeResult bakeSource(const QString &path, const Bake &bake);
+BakeResult bakeGrid(const QString &path, const PictureSource &picture);
+BakeResult bakeSource(const QString &path, const BakedFile &bake);
 
 // The one-character names of the icons' colours in a grid source.
 inline constexpr char transparentPixel = '.';

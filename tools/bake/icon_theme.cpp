@@ -1,7 +1,7 @@
-#include "icon_theme.h"
+#include "tools/bake/icon_theme.h"
 
-#include "baked_image.h"
-#include "writers.h"
+#include "tools/bake/baked_image.h"
+#include "tools/bake/writers.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -36,10 +36,10 @@ QImage placed(const QImage &drawn, const IconThemeSize &size)
     return canvas;
 }
 
-QString drawnSource(const QString &source, const Picture &picture, int drawn)
+QString drawnSource(const QString &source, const PictureSource &picture, int drawn)
 {
     const QFileInfo info(source);
-    for (const Bake &bake : bakes())
+    for (const BakedFile &bake : bakes())
         if (bake.picture == &picture && bake.size().width() == drawn)
             return info.dir().filePath(bake.sourceFile());
     return info.dir().filePath(QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(drawn).arg(info.suffix()));
@@ -49,7 +49,7 @@ QString drawnSource(const QString &source, const Picture &picture, int drawn)
 
 bool writeIconTheme(const QString &source, const QDir &theme, const QString &name, QTextStream &err)
 {
-    const Picture *picture = findPicture(source);
+    const PictureSource *picture = findPicture(source);
     if (!picture || picture->source != Source::Grid) {
         err << source << ": no icon has this name\n";
         return false;
@@ -59,7 +59,7 @@ bool writeIconTheme(const QString &source, const QDir &theme, const QString &nam
     for (const IconThemeSize &size : iconThemeSizes) {
         if (drawings.contains(size.drawn))
             continue;
-        Picture drawing = *picture;
+        PictureSource drawing = *picture;
         drawing.size = {size.drawn, size.drawn};
         const QString path = drawnSource(source, *picture, size.drawn);
         const BakeResult baked = bakeGrid(path, drawing);

@@ -2,10 +2,10 @@
 // program builds in (BMP and ICO at 1x, PNG and ICO above) and the desktop
 // icons. See README.md beside this file.
 
-#include "baked_image.h"
-#include "icon_theme.h"
-#include "pictures.h"
-#include "writers.h"
+#include "tools/bake/baked_image.h"
+#include "tools/bake/icon_theme.h"
+#include "tools/bake/picture_sources.h"
+#include "tools/bake/writers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,23 +45,23 @@ bool write(const QString &path, const QByteArray &bytes)
     return false;
 }
 
-QByteArray fileBytes(const bake::Bake &bake, const bake::BakedImage &image)
+QByteArray fileBytes(const bake::BakedFile &bake, const bake::BakedImage &image)
 {
     if (bake.picture->source == bake::Source::Grid)
         return bake::icoBytes(image);
     return bake.scale == 1 ? bake::bmpBytes(image) : bake::pngBytes(image.toIndexed());
 }
 
-const bake::Picture *pictureOf(const QString &source)
+const bake::PictureSource *pictureOf(const QString &source)
 {
-    const bake::Picture *picture = bake::findPicture(source);
+    const bake::PictureSource *picture = bake::findPicture(source);
     if (!picture)
         err() << source << ": no picture has this name\n";
     return picture;
 }
 
 // The baked picture, or nothing once what went wrong is told.
-std::optional<bake::BakedImage> baked(const QString &source, const bake::Bake &bake)
+std::optional<bake::BakedImage> baked(const QString &source, const bake::BakedFile &bake)
 {
     bake::BakeResult result = bake::bakeSource(source, bake);
     if (!result.error.isEmpty()) {
@@ -73,10 +73,10 @@ std::optional<bake::BakedImage> baked(const QString &source, const bake::Bake &b
 
 Exit bakeOne(const QString &source, const QString &out)
 {
-    const bake::Picture *picture = pictureOf(source);
+    const bake::PictureSource *picture = pictureOf(source);
     if (!picture)
         return Exit::Failed;
-    const std::optional<bake::Bake> bake = bake::findBake(out);
+    const std::optional<bake::BakedFile> bake = bake::findBake(out);
     if (!bake || bake->picture != picture) {
         err() << out << ": is no baked file of " << source << '\n';
         return Exit::Failed;
@@ -89,7 +89,7 @@ Exit bakeOne(const QString &source, const QString &out)
 Exit bakeAll(const QDir &assets, const QDir &out)
 {
     Exit exit = Exit::Done;
-    for (const bake::Bake &bake : bake::bakes()) {
+    for (const bake::BakedFile &bake : bake::bakes()) {
         const QString source = assets.filePath(bake.sourceFile());
         if (!QFile::exists(source)) {
             err() << source << ": no source yet, left out\n";
@@ -115,11 +115,11 @@ Exit bakeAll(const QDir &assets, const QDir &out)
 // larger drawing's source is previewed at its own size times the scale.
 Exit preview(const QString &source, const QString &out, int scale)
 {
-    const bake::Picture *picture = pictureOf(source);
+    const bake::PictureSource *picture = pictureOf(source);
     if (!picture)
         return Exit::Failed;
-    const std::vector<bake::Bake> bakes = bake::bakes();
-    const auto drawn = std::ranges::find_if(bakes, [&](const bake::Bake &bake) {
+    const std::vector<bake::BakedFile> bakes = bake::bakes();
+    const auto drawn = std::ranges::find_if(bakes, [&](const bake::BakedFile &bake) {
         return bake.picture == picture && bake.sourceFile() == QFileInfo(source).fileName();
     });
     if (drawn == bakes.end()) {

@@ -1,4 +1,4 @@
-#include "writers.h"
+#include "tools/bake/writers.h"
 
 #include <QBuffer>
 #include <QImageWriter>

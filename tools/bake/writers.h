@@ -1,6 +1,6 @@
 #pragma once
 
-#include "baked_image.h"
+#include "tools/bake/baked_image.h"
 
 #include <QByteArray>
 

@@ -17,7 +17,7 @@ enum class Source { Svg, Grid };
 
 // One picture of the program: the name its source and its baked file share,
 // its size and the palette it is baked to, in the palette's own order.
-struct Picture {
+struct PictureSource {
     std::string_view name;
     Source source;
     QSize size;
@@ -27,10 +27,10 @@ struct Picture {
     QString bakedFile() const;
 };
 
-const std::array<Picture, 6> &pictures();
+const std::array<PictureSource, 6> &pictures();
 
 // The picture whose source or baked file has this base name, or none.
-const Picture *findPicture(const QString &fileName);
+const PictureSource *findPicture(const QString &fileName);
 
 // The desktop scales above 1 that the backgrounds are rendered for and that
 // the frames are drawn for; between two the program reduces the larger file.
@@ -40,8 +40,8 @@ inline constexpr double pictureScales[] = {1.25, 1.5, 1.75, 2, 2.5, 3};
 // above, a background is a palette PNG (NAME@1.25x.png) rendered from the same
 // SVG, a frame an ICO (NAME@2x.ico) baked from its own grid (NAME@2x.txt),
 // the picture's size times the scale (40 pixels at 1.25).
-struct Bake {
-    const Picture *picture;
+struct BakedFile {
+    const PictureSource *picture;
     double scale;
 
     // The picture's size times the scale, a part pixel counted whole.
@@ -51,10 +51,10 @@ struct Bake {
 };
 
 // Every file there is to bake, each picture's 1x file first.
-std::vector<Bake> bakes();
+std::vector<BakedFile> bakes();
 
 // The bake whose baked file has this name, or none.
-std::optional<Bake> findBake(const QString &fileName);
+std::optional<BakedFile> findBake(const QString &fileName);
 
 // Every icon is also written under this name as a copy of frame 1.
 inline constexpr std::string_view windowIcon = "icon.ico";
