@@ -1,5 +1,4 @@
 #include "tests/assets/baked_pictures_test.h"
-#include "tests/assets/four_bit_image_test.h"
 #include "tests/assets/shown_pictures_test.h"
 
 #include <QApplication>
@@ -9,10 +8,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     BakedPicturesTest baked;
-    FourBitImageTest decoder;
     ShownPicturesTest shown;
     int failed = QTest::qExec(&baked, argc, argv);
-    failed += QTest::qExec(&decoder, argc, argv);
     failed += QTest::qExec(&shown, argc, argv);
     return failed;
 }

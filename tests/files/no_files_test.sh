@@ -21,7 +21,7 @@ mkdir -p "$HOME" "$work/cwd" "$work/traces"
 # Every call that opens a file or changes the file system, one trace a thread.
 calls=open,openat,openat2,creat,truncate,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,link,linkat
 calls+=,symlink,symlinkat,mknod,mknodat,chmod,fchmodat,chown,fchownat,lchown,utime,utimes,utimensat
-(cd "$work/cwd" && bash "$here/../desktop/window_session.sh" "$assets" \
+(cd "$work/cwd" && bash "$here/../support/window_session.sh" "$assets" \
     strace -f -ff -qq -o "$work/traces/trace" -e trace="$calls" "$program")
 
 # Writing: a call that changes the file system, or an open with a flag that

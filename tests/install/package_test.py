@@ -13,27 +13,15 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 from pathlib import Path
 
 from PIL import Image
 
 import installed
+from testing import poll_until
 
 cpack = build = app_id = source = None
-WAIT_SECONDS = 30
-
-
-def wait_for(what, probe):
-    deadline = time.monotonic() + WAIT_SECONDS
-    while not (result := probe()):
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out after {WAIT_SECONDS} s waiting for {what}")
-        time.sleep(0.1)
-    return result
-
-
 def package_names(relations):
     """The package names in a Depends field, without versions."""
     return {r.split("(")[0].strip() for r in relations.split(",")}
@@ -211,7 +199,7 @@ class PackageTest(unittest.TestCase):
         )
         try:
             search = ["xdotool", "search", "--onlyvisible", "--pid", str(program.pid), "--name", "^ヌポの判断$"]
-            yield wait_for(
+            yield poll_until(
                 "the window", lambda: program.poll() is None and subprocess.run(search, capture_output=True, text=True).stdout.split()
             )[0]
         finally:

@@ -1,5 +1,3 @@
-#include "tests/assets/four_bit_image_test.h"
-
 #include "platform/pictures/four_bit_image.h"
 
 #include <QDir>
@@ -9,6 +7,20 @@
 #include <QtEndian>
 
 #include <functional>
+
+// The 1x bakes' own decoder against the toolkit's reader, and against files
+// that do not hold together.
+class FourBitImageTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void givesTheReadersPixels_data();
+    void givesTheReadersPixels();
+    void rejectsMalformedFile_data();
+    void rejectsMalformedFile();
+    void rejectsEveryTruncation_data();
+    void rejectsEveryTruncation();
+};
 
 namespace {
 
@@ -146,3 +158,6 @@ void FourBitImageTest::rejectsEveryTruncation()
             QFAIL(qPrintable(QStringLiteral("decoded when cut to %1 of %2 bytes").arg(size).arg(data.size())));
     }
 }
+
+QTEST_MAIN(FourBitImageTest)
+#include "four_bit_image_test.moc"
