@@ -1,6 +1,6 @@
 #include "platform/toolkit.h"
 
-#include "platform/accessibility/covered_controls.h"
+#include "platform/controls/covered_controls.h"
 #include "platform/controls/image_box.h"
 #include "platform/desktop/warning_box.h"
 #include "platform/pictures/picture.h"

@@ -1,6 +1,6 @@
 #include "platform/controls/image_box_accessible.h"
 
-#include "platform/accessibility/covered_controls.h"
+#include "platform/controls/covered_controls.h"
 #include "platform/controls/image_box.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "platform/controls/text_box_accessible.h"
 
-#include "platform/accessibility/covered_controls.h"
+#include "platform/controls/covered_controls.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>

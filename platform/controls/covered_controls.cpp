@@ -1,4 +1,4 @@
-#include "platform/accessibility/covered_controls.h"
+#include "platform/controls/covered_controls.h"
 
 #include "platform/controls/picture_panel.h"
 
