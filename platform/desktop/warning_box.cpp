@@ -33,9 +33,12 @@ void makeRoomForTitle(QMessageBox &box)
         font.setBold(true);
         titleWidth = std::max(titleWidth, QFontMetrics(font).horizontalAdvance(box.windowTitle()));
     }
-    auto *grid = qobject_cast<QGridLayout *>(box.layout());
-    grid->addItem(new QSpacerItem(titleWidth + 2 * titleBarButtonsWidth, 0), grid->rowCount(), 0, 1,
-                  grid->columnCount());
+    const int room = titleWidth + 2 * titleBarButtonsWidth;
+    // The toolkit's box lays itself out on a grid, which no interface promises.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(room, 0), grid->rowCount(), 0, 1, grid->columnCount());
+    else if (box.layout())
+        box.layout()->addItem(new QSpacerItem(room, 0));
 }
 
 // Qt centres a dialog on its whole window as the dialog shows. A window
