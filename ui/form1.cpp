@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
-#include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -42,13 +42,33 @@ QFont qFont(const ui::Font &font)
     return platform::inWindowUnits(made);
 }
 
-template <class Widget, class... Args>
-Widget *placed(const ui::Control &control, QWidget *parent, Args &&...args)
+// The class a control of each kind is built as, in the order of ui::Kind.
+template <ui::Kind kind>
+using BuiltAs = std::tuple_element_t<static_cast<std::size_t>(kind),
+                                     std::tuple<platform::PicturePanel, platform::TextBox, platform::CaptionLabel,
+                                                QPushButton, platform::ImageBox>>;
+
+template <ui::Kind kind, class... Args>
+BuiltAs<kind> *placed(const ui::Control &control, QWidget *parent, Args &&...args)
 {
-    auto *widget = new Widget(parent, std::forward<Args>(args)...);
+    auto *widget = new BuiltAs<kind>(parent, std::forward<Args>(args)...);
     widget->setObjectName(qName(control.name));
     widget->setGeometry(control.pixels());
     return widget;
+}
+
+// A control of the window by the name its row has, as the class of its kind:
+// both are known when the program is built, so the control is there.
+template <ui::ControlName name>
+BuiltAs<name.row().kind> *child(const QWidget &window)
+{
+    return window.findChild<BuiltAs<name.row().kind> *>(qName(name.view()));
+}
+
+// A control that the tables name; layout.h checks each of those names.
+QWidget *built(const QWidget &window, std::string_view name)
+{
+    return window.findChild<QWidget *>(qName(name));
 }
 
 void setColour(QWidget &widget, QPalette::ColorRole role, std::optional<QRgb> colour)
@@ -121,14 +141,6 @@ Form1::Form1(core::UniformSource &source)
     Odai->setFocus();
 }
 
-template <class Widget>
-Widget *Form1::find(std::string_view name) const
-{
-    auto *widget = findChild<Widget *>(qName(name));
-    Q_ASSERT(widget);
-    return widget;
-}
-
 void Form1::setUpWindow()
 {
     setObjectName(qName(ui::window.name));
@@ -146,11 +158,11 @@ void Form1::setUpWindow()
 void Form1::buildControls()
 {
     for (const Control &control : ui::layout) {
-        QWidget *parent = control.parent == ui::window.name ? this : find<QWidget>(control.parent);
+        QWidget *parent = control.parent == ui::window.name ? this : built(*this, control.parent);
         build(control, parent);
     }
     for (const SpokenName &spoken : spokenNames) {
-        auto *widget = find<QWidget>(spoken.name);
+        QWidget *widget = built(*this, spoken.name);
         widget->setAccessibleName(qText(spoken.spoken));
         widget->setAccessibleDescription(qText(spoken.description));
     }
@@ -162,19 +174,19 @@ void Form1::build(const Control &control, QWidget *parent)
     const Settings &settings = settingsOf(control.name);
     switch (control.kind) {
     case Kind::Panel:
-        placed<platform::PicturePanel>(control, parent, *picture(settings.picture));
+        placed<Kind::Panel>(control, parent, *picture(settings.picture));
         return;
     case Kind::TextBox:
-        textBox(*placed<platform::TextBox>(control, parent, settings.border), settings);
+        textBox(*placed<Kind::TextBox>(control, parent, settings.border), settings);
         return;
     case Kind::Label:
-        label(*placed<platform::CaptionLabel>(control, parent, settings.alignment), settings);
+        label(*placed<Kind::Label>(control, parent, settings.alignment), settings);
         return;
     case Kind::PushButton:
-        pushButton(*placed<QPushButton>(control, parent), settings);
+        pushButton(*placed<Kind::PushButton>(control, parent), settings);
         return;
     case Kind::Image:
-        auto *image = placed<platform::ImageBox>(control, parent);
+        auto *image = placed<Kind::Image>(control, parent);
         if (!settings.picture.empty())
             image->setPicture(picture(settings.picture));
         return;
@@ -188,22 +200,22 @@ const platform::Picture *Form1::picture(std::string_view resource)
 
 void Form1::findControls()
 {
-    Kekka = find<platform::PicturePanel>("Kekka");
-    mKekka = find<platform::PicturePanel>("mKekka");
-    Odai = find<QLineEdit>("Odai");
-    for (std::size_t i = 0; i < txt.size(); ++i)
-        txt[i] = find<QLineEdit>("txt" + std::to_string(i + 1));
-    imgJudge = find<platform::ImageBox>("imgJudge");
+    Kekka = child<"Kekka">(*this);
+    mKekka = child<"mKekka">(*this);
+    Odai = child<"Odai">(*this);
+    txt = {child<"txt1">(*this), child<"txt2">(*this), child<"txt3">(*this), child<"txt4">(*this),
+           child<"txt5">(*this), child<"txt6">(*this), child<"txt7">(*this)};
+    imgJudge = child<"imgJudge">(*this);
     returnFocus = Odai;
-    lblKekka = find<platform::CaptionLabel>("lblKekka");
-    comBack = find<QPushButton>("comBack");
-    mTxt1 = find<QLineEdit>("mTxt1");
-    mTxt2 = find<QLineEdit>("mTxt2");
-    mCom1 = find<QPushButton>("mCom1");
-    mLbl1 = find<platform::CaptionLabel>("mLbl1");
-    mLbl2 = find<platform::CaptionLabel>("mLbl2");
-    nupo1 = find<platform::ImageBox>("nupo1");
-    nupo2 = find<platform::ImageBox>("nupo2");
+    lblKekka = child<"lblKekka">(*this);
+    comBack = child<"comBack">(*this);
+    mTxt1 = child<"mTxt1">(*this);
+    mTxt2 = child<"mTxt2">(*this);
+    mCom1 = child<"mCom1">(*this);
+    mLbl1 = child<"mLbl1">(*this);
+    mLbl2 = child<"mLbl2">(*this);
+    nupo1 = child<"nupo1">(*this);
+    nupo2 = child<"nupo2">(*this);
 }
 
 void Form1::applyStackingAndTabOrder()
@@ -214,12 +226,12 @@ void Form1::applyStackingAndTabOrder()
 
     std::ranges::sort(controls, [](const Control *a, const Control *b) { return a->z > b->z; });
     for (const Control *control : controls)
-        find<QWidget>(control->name)->raise();
+        built(*this, control->name)->raise();
 
     std::erase_if(controls, [](const Control *c) { return c->tabIndex == noTabIndex; });
     std::ranges::sort(controls, {}, &Control::tabIndex);
     for (std::size_t i = 1; i < controls.size(); ++i)
-        setTabOrder(find<QWidget>(controls[i - 1]->name), find<QWidget>(controls[i]->name));
+        setTabOrder(built(*this, controls[i - 1]->name), built(*this, controls[i]->name));
 }
 
 core::Entries Form1::entries() const

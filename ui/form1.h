@@ -47,8 +47,6 @@ private:
     void build(const Control &control, QWidget *parent);
     const platform::Picture *picture(std::string_view resource);
     void findControls();
-    template <class Widget>
-    Widget *find(std::string_view name) const;
     void applyStackingAndTabOrder();
     core::Entries entries() const;
     QLineEdit *focusedInputBox() const;

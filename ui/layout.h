@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QRgb>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -188,6 +189,21 @@ constexpr const Control &control(std::string_view name)
             return c;
     throw "no such control"; // a compile-time error wherever it is used in a constant expression
 }
+
+// A control's name as the code writes it, checked against the layout's rows
+// where it is written: a name that no row has stops the build.
+template <std::size_t size>
+struct ControlName {
+    char written[size];
+
+    consteval ControlName(const char (&name)[size])
+    {
+        std::copy_n(name, size, written);
+        control(view());
+    }
+    constexpr std::string_view view() const { return {written, size - 1}; }
+    constexpr const Control &row() const { return control(view()); }
+};
 
 inline constexpr Settings kindsOwnSettings{};
 
