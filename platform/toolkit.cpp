@@ -55,4 +55,14 @@ void showWarning(QWidget &window, const core::Text &warning)
     showWarningBox(window, QString::fromUtf16(title), toQString(warning));
 }
 
+const QWidget *focusedControl(const QWidget &window)
+{
+    return window.focusWidget();
+}
+
+void giveFocus(QWidget &control)
+{
+    control.setFocus(Qt::OtherFocusReason);
+}
+
 } // namespace platform

@@ -23,6 +23,10 @@ void setPicture(ImageBox &image, const Picture *picture);
 std::uint32_t handle(const Picture *picture);
 // Modal: returns when the user has closed the box.
 void showWarning(QWidget &window, const core::Text &warning);
+// The control that has the window's keyboard focus, or had it last while the
+// window was inactive; null for none.
+const QWidget *focusedControl(const QWidget &window);
+void giveFocus(QWidget &control);
 
 inline constexpr char16_t title[] = u"ヌポの判断";
 

@@ -263,13 +263,13 @@ void Form1::comBack_Click()
 {
     // Set before the panel hides, which would otherwise hand the focus on
     // along the Tab order, to the unseen hand-raising panel.
-    returnFocus->setFocus(Qt::OtherFocusReason);
+    platform::giveFocus(*returnFocus);
     platform::setPanelVisible(*Kekka, false);
 }
 
 QLineEdit *Form1::focusedInputBox() const
 {
-    const auto focused = std::ranges::find(txt, focusWidget());
+    const auto focused = std::ranges::find(txt, platform::focusedControl(*this));
     return focused != txt.end() ? *focused : Odai;
 }
 
