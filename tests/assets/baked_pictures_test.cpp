@@ -3,8 +3,10 @@
 #include "tests/assets/expected_pictures.h"
 #include "ui/layout.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -193,11 +195,39 @@ void BakedPicturesTest::fileFormat()
     }
 }
 
-void BakedPicturesTest::windowIconIsFrame1ByteForByte()
+// The tool writes each file the program holds, and the program holds no
+// picture that the tool does not write: no copy of another under a name of its own.
+void BakedPicturesTest::bakesAreTheProgramsPicturesAndNoMore()
 {
-    const QByteArray frame1 = bytes(resource("nupo1.ico"));
-    QVERIFY(!frame1.isEmpty());
-    QCOMPARE(bytes(resource("icon.ico")), frame1);
+    QStringList expected;
+    for (const ExpectedPicture &picture : bakes())
+        expected << picture.file;
+    expected.sort();
+    const auto beside = [&expected](const QStringList &found) {
+        QStringList more, missing;
+        for (const QString &file : found)
+            if (!expected.contains(file))
+                more << file;
+        for (const QString &file : expected)
+            if (!found.contains(file))
+                missing << file;
+        return QStringLiteral("more: [%1], missing: [%2]").arg(more.join(u' '), missing.join(u' '));
+    };
+    const QStringList written = QDir(baked.path()).entryList(QDir::Files, QDir::Name);
+    QVERIFY2(written == expected, qPrintable(QStringLiteral("the bake wrote ") + beside(written)));
+    const QStringList held = QDir(QStringLiteral(":/assets")).entryList(QDir::Files, QDir::Name);
+    QVERIFY2(held == expected, qPrintable(QStringLiteral("the program holds ") + beside(held)));
+}
+
+// The Windows resource gives the program's file frame 1 for its icon, as the
+// window has.
+void BakedPicturesTest::windowsFileIconIsFrame1()
+{
+    const QByteArray resourceScript = bytes(QStringLiteral(ASSETS_DIR "/../packaging/nupo.rc.in"));
+    const QRegularExpression icon(QStringLiteral(R"rc(\bICON "@PROJECT_SOURCE_DIR@/assets/([^"]+)")rc"));
+    const QRegularExpressionMatch named = icon.match(QString::fromUtf8(resourceScript));
+    QVERIFY2(named.hasMatch(), "packaging/nupo.rc.in names no icon from assets/");
+    QCOMPARE(named.captured(1), QStringLiteral("nupo1.ico"));
 }
 
 void BakedPicturesTest::committedFileIsWhatItsSourceBakesTo_data()

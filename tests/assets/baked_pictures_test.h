@@ -13,7 +13,8 @@ private slots:
 
     void fileFormat_data();
     void fileFormat();
-    void windowIconIsFrame1ByteForByte();
+    void bakesAreTheProgramsPicturesAndNoMore();
+    void windowsFileIconIsFrame1();
     void committedFileIsWhatItsSourceBakesTo_data();
     void committedFileIsWhatItsSourceBakesTo();
 

@@ -25,7 +25,7 @@ struct ExpectedPicture {
 };
 
 // clang-format off
-inline const std::array<ExpectedPicture, 7> expectedPictures = {
+inline const std::array<ExpectedPicture, 6> expectedPictures = {
     ExpectedPicture{"main.bmp", "main.svg", Format::Bitmap, {325, 314}, {
         0x010000, 0x271B19, 0x59443C, 0xFF0066, 0xD73333, 0x8A6055, 0xFF4A49, 0xFF3F8C,
         0xEF664D, 0x9F8787, 0xFF9833, 0xFE9699, 0xFFB470, 0xE4C0C6, 0xFADFDB, 0xFFFFFF}},
@@ -44,9 +44,6 @@ inline const std::array<ExpectedPicture, 7> expectedPictures = {
     ExpectedPicture{"nupo2.ico", "nupo2.txt", Format::Icon, {32, 32}, {
         0x000000, 0xE8ECE8, 0xFFFFFF, 0xFFCCFF, 0xFF98FF, 0xFF7C80, 0x680000, 0x980000,
         0xD06868, 0xFF6800, 0xD8D8D8, 0xFFFF68, 0x000000, 0x000000, 0x000000, 0x000000}},
-    ExpectedPicture{"icon.ico", "nupo1.txt", Format::Icon, {32, 32}, {
-        0x000000, 0xE8ECE8, 0xFFFFFF, 0xFFCCFF, 0xFF98FF, 0xFF7C80, 0xD8D8D8, 0xD06868,
-        0x980000, 0x680000, 0xFF6800, 0xFFFF68, 0x000000, 0x000000, 0x000000, 0x000000}},
 };
 // clang-format on
 
@@ -83,8 +80,6 @@ inline std::vector<ExpectedPicture> everyBake()
 {
     std::vector<ExpectedPicture> all(expectedPictures.begin(), expectedPictures.end());
     for (const ExpectedPicture &picture : expectedPictures) {
-        if (picture.file == u"icon.ico")
-            continue;
         for (double scale : pictureScales) {
             const QSize size = timesScale(picture.size, scale);
             if (picture.format == Format::Bitmap)

@@ -21,7 +21,7 @@ namespace {
 constexpr auto usage = "usage:\n"
                        "  bake SOURCE OUT              bake one source (NAME.svg or NAME[@Sx].txt) to OUT,\n"
                        "                               whose name (NAME.bmp, NAME@Sx.png, NAME[@Sx].ico) picks the scale\n"
-                       "  bake --all ASSETS-DIR OUT-DIR  bake every source there is at every scale, and icon.ico\n"
+                       "  bake --all ASSETS-DIR OUT-DIR  bake every source there is at every scale\n"
                        "  bake --preview SOURCE OUT.png [SCALE]\n"
                        "                               the baked picture as PNG, SCALE times (3), unsmoothed\n"
                        "  bake --icon-theme SOURCE THEME-DIR NAME\n"
@@ -100,12 +100,7 @@ Exit bakeAll(const QDir &assets, const QDir &out)
             exit = Exit::Failed;
             continue;
         }
-        const QByteArray bytes = fileBytes(bake, *image);
-        bool written = write(out.filePath(bake.bakedFile()), bytes);
-        if (bake.picture->name == bake::windowIconFrom && bake.scale == 1)
-            written = write(out.filePath(QString::fromLatin1(bake::windowIcon.data(), bake::windowIcon.size())), bytes)
-                && written;
-        if (!written)
+        if (!write(out.filePath(bake.bakedFile()), fileBytes(bake, *image)))
             exit = Exit::Failed;
     }
     return exit;

@@ -56,8 +56,4 @@ std::vector<BakedFile> bakes();
 // The bake whose baked file has this name, or none.
 std::optional<BakedFile> findBake(const QString &fileName);
 
-// Every icon is also written under this name as a copy of frame 1.
-inline constexpr std::string_view windowIcon = "icon.ico";
-inline constexpr std::string_view windowIconFrom = "nupo1";
-
 } // namespace bake
