@@ -1,4 +1,5 @@
 #include "platform/accessibility/accessible_factory.h"
+#include "platform/desktop/painted_palette.h"
 #include "platform/desktop/warning_box.h"
 
 #include <QAccessible>
@@ -8,6 +9,8 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMetaEnum>
+#include <QPalette>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -32,6 +35,7 @@ private slots:
     void initTestCase();
     void warningBoxHasRoomForItsTitle();
     void warningTextIsReadWithItsButton();
+    void paintedPaletteOutlastsTheDesktopsScheme();
 
 private:
     // Opens the warning box, checks it once it shows at its own size, and
@@ -108,6 +112,31 @@ void ToolkitInternalsTest::warningTextIsReadWithItsButton()
                               "warning's");
     });
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
+// A widget takes a changed application palette for each role its own palette
+// has not set; the painted palette counts every role as set.
+void ToolkitInternalsTest::paintedPaletteOutlastsTheDesktopsScheme()
+{
+    const QPalette desktops = QApplication::palette();
+    QWidget window;
+    window.setPalette(platform::paintedPalette());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPalette dark(QColor(0x30, 0x30, 0x30), QColor(0x20, 0x20, 0x20));
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        dark.setColor(QPalette::ColorRole(role), QColor(0x10, 0x20, 0x30 + role));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    const QPalette painted = platform::paintedPalette();
+    QStringList changed;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            if (window.palette().color(group, QPalette::ColorRole(role)) != painted.color(group, QPalette::ColorRole(role)))
+                changed << QStringLiteral("%1 %2").arg(QLatin1String(QMetaEnum::fromType<QPalette::ColorGroup>().valueToKey(group)),
+                                                       QLatin1String(QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(role)));
+    QApplication::setPalette(desktops);
+    QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("the desktop's scheme reached ") + changed.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(ToolkitInternalsTest)
