@@ -44,9 +44,9 @@ QFont qFont(const ui::Font &font)
 
 // The class a control of each kind is built as, in the order of ui::Kind.
 template <ui::Kind kind>
-using BuiltAs = std::tuple_element_t<static_cast<std::size_t>(kind),
-                                     std::tuple<platform::PicturePanel, platform::TextBox, platform::CaptionLabel,
-                                                QPushButton, platform::ImageBox>>;
+using BuiltAs = std::tuple_element_t<
+    static_cast<std::size_t>(kind),
+    std::tuple<platform::PicturePanel, platform::TextBox, platform::CaptionLabel, QPushButton, platform::ImageBox>>;
 
 template <ui::Kind kind, class... Args>
 BuiltAs<kind> *placed(const ui::Control &control, QWidget *parent, Args &&...args)

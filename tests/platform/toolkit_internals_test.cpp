@@ -129,14 +129,18 @@ void ToolkitInternalsTest::paintedPaletteOutlastsTheDesktopsScheme()
     QApplication::setPalette(dark);
     QCoreApplication::processEvents();
     const QPalette painted = platform::paintedPalette();
+    const QMetaEnum groups = QMetaEnum::fromType<QPalette::ColorGroup>();
+    const QMetaEnum roles = QMetaEnum::fromType<QPalette::ColorRole>();
     QStringList changed;
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        for (int role = 0; role < QPalette::NColorRoles; ++role)
-            if (window.palette().color(group, QPalette::ColorRole(role)) != painted.color(group, QPalette::ColorRole(role)))
-                changed << QStringLiteral("%1 %2").arg(QLatin1String(QMetaEnum::fromType<QPalette::ColorGroup>().valueToKey(group)),
-                                                       QLatin1String(QMetaEnum::fromType<QPalette::ColorRole>().valueToKey(role)));
+        for (int i = 0; i < QPalette::NColorRoles; ++i) {
+            const auto role = QPalette::ColorRole(i);
+            if (window.palette().color(group, role) != painted.color(group, role))
+                changed << QLatin1String(groups.valueToKey(group)) + u' ' + QLatin1String(roles.valueToKey(role));
+        }
     QApplication::setPalette(desktops);
-    QVERIFY2(changed.isEmpty(), qPrintable(QStringLiteral("the desktop's scheme reached ") + changed.join(QStringLiteral(", "))));
+    QVERIFY2(changed.isEmpty(),
+             qPrintable(QStringLiteral("the desktop's scheme reached ") + changed.join(QStringLiteral(", "))));
 }
 
 QTEST_MAIN(ToolkitInternalsTest)
