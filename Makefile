@@ -76,13 +76,13 @@ format-check:
 # Stripped, unless DEB_BUILD_OPTIONS holds nostrip; with what the installed
 # program needs to start. What it installs into the prefix and the folders it
 # makes there are noted in $(BUILD) for `make uninstall`, as CPack's install
-# writes install_manifest.txt too.
+# writes install_manifest.txt too; that manifest leaves DESTDIR out.
 install: program
 	scripts/install-deps run
 	mkdir -p $(INSTALLED)
 	NUPO_FOLDERS_NOTE=$(abspath $(INSTALLED))/folders.txt \
 	    cmake --install $(BUILD) --prefix $(PREFIX) $(if $(filter nostrip,$(DEB_BUILD_OPTIONS)),,--strip)
-	cp $(BUILD)/install_manifest.txt $(INSTALLED)/files.txt
+	sed 's|^|$(abspath $(DESTDIR))|' $(BUILD)/install_manifest.txt >$(INSTALLED)/files.txt
 
 # Takes away what `make install` put into PREFIX (and DESTDIR), and the
 # folders it made there.
