@@ -65,13 +65,15 @@ check:
 
 # Every C++ line changed since the commit that wrote .clang-format is
 # formatted as it says: the code before it is not all so, and stays as it
-# is. Prints what clang-format would change; `git clang-format-14 BASE`
-# changes it.
+# is. Prints what clang-format would change (git clang-format 14 always
+# ends with status 0); `git clang-format-14 BASE` changes it.
 FORMAT_BASE = $(shell git log -1 --diff-filter=A --format=%H -- .clang-format)
 format-check:
 	scripts/install-deps format
 	@test -n "$(FORMAT_BASE)" || { echo "No commit of this tree writes .clang-format" >&2; exit 1; }
-	git clang-format-14 --binary clang-format-14 --diff --extensions cpp,h $(FORMAT_BASE)
+	@changes=$$(git clang-format-14 --binary clang-format-14 --diff --extensions cpp,h $(FORMAT_BASE)) && \
+	    printf '%s\n' "$$changes" && \
+	    { ! printf '%s\n' "$$changes" | grep -q '^diff --git' || { echo "Not formatted as .clang-format says: see above" >&2; exit 1; }; }
 
 # Stripped, unless DEB_BUILD_OPTIONS holds nostrip; with what the installed
 # program needs to start. What it installs into the prefix and the folders it
