@@ -3,10 +3,12 @@
 # version.cmake.
 set(NUPO_DEVELOPER "nupo maintainers")
 
-# The application id is the project's own. The project has no web home yet:
-# where it has one, NUPO_HOMEPAGE names it in the metainfo, with the
-# screenshots published under it; until then the metainfo names neither.
+# The application id is the project's own, and so is the domain it is
+# named in: the homepage is there unless set otherwise, the screenshots
+# published under it in screenshots/. Set empty, the metainfo names neither.
 set(NUPO_APP_ID "jp.nupo.handan" CACHE STRING "Reverse-DNS id of the desktop entry, icon and metainfo")
-set(NUPO_HOMEPAGE "" CACHE STRING
+string(REGEX MATCH "^([^.]+)\\.([^.]+)" domain "${NUPO_APP_ID}")
+set(NUPO_HOMEPAGE "https://${CMAKE_MATCH_2}.${CMAKE_MATCH_1}" CACHE STRING
     "The project's web home; docs/screenshots/*.png are published under it, in screenshots/")
+unset(domain)
 set(NUPO_MAINTAINER "nupo maintainers <maintainers@nupo.example>" CACHE STRING "Maintainer of the Debian package")

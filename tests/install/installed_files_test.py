@@ -83,24 +83,30 @@ class InstalledFilesTest(unittest.TestCase):
         self.assertIsNotNone(root.find("content_rating[@type='oars-1.1']"))
         self.assertEqual((root.find("developer").get("id"), root.findtext("developer/name")), ("jp.nupo", "nupo maintainers"))
         self.assertIsNone(root.find("developer_name"))
-        # Without a homepage, no address at all, nor screenshots on one.
-        self.assertEqual((root.find("url"), root.find("screenshots")), (None, None))
-
-    def test_a_homepage_gives_the_address_and_the_screenshots_under_it(self):
-        scratch = tempfile.TemporaryDirectory()
-        self.addCleanup(scratch.cleanup)
-        tree = Path(scratch.name)
-        subprocess.run([cmake, "-S", source, "-B", tree, "-DBUILD_TESTING=OFF", "-DNUPO_HOMEPAGE=https://nupo.example.org/"],
-                       check=True, capture_output=True)  # fmt: skip
-        path = tree / "packaging" / f"{app_id}.metainfo.xml"
-        installed.run(["appstreamcli", "validate", "--no-net", "--pedantic", path])
-        root = installed.metainfo(path)
-        self.assertEqual([(u.get("type"), u.text) for u in root.findall("url")], [("homepage", "https://nupo.example.org")])
-        images = [i.text for i in root.findall("screenshots/screenshot/image")]
-        self.assertEqual(images, [f"https://nupo.example.org/screenshots/{n}" for n in ["input.png", "result.png"]])
+        # The homepage in the application id's domain, the screenshots under it.
+        self.assertEqual([(u.get("type"), u.text) for u in root.findall("url")], [("homepage", "https://nupo.jp")])
+        self.assertEqual([i.text for i in root.findall("screenshots/screenshot/image")],
+                         [f"https://nupo.jp/screenshots/{n}" for n in ["input.png", "result.png"]])  # fmt: skip
         # Each screenshot is one of the project's own, by its file name.
-        for name in images:
-            self.assertTrue((Path(screenshots) / Path(name).name).is_file(), name)
+        for image in root.findall("screenshots/screenshot/image"):
+            self.assertTrue((Path(screenshots) / Path(image.text).name).is_file(), image.text)
+
+    def test_the_homepage_is_one_setting_for_the_address_and_the_screenshots(self):
+        for homepage, url, images in [
+            ("https://nupo.example.org/", [("homepage", "https://nupo.example.org")],
+             [f"https://nupo.example.org/screenshots/{n}" for n in ["input.png", "result.png"]]),
+            ("", [], []),
+        ]:  # fmt: skip
+            with self.subTest(homepage=homepage), tempfile.TemporaryDirectory() as scratch:
+                done = subprocess.run([cmake, "-S", source, "-B", scratch, "-DBUILD_TESTING=OFF", f"-DNUPO_HOMEPAGE={homepage}"],
+                                      capture_output=True, text=True)  # fmt: skip
+                self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+                path = Path(scratch) / "packaging" / f"{app_id}.metainfo.xml"
+                if url:
+                    installed.run(["appstreamcli", "validate", "--no-net", "--pedantic", path])
+                root = installed.metainfo(path)
+                self.assertEqual([(u.get("type"), u.text) for u in root.findall("url")], url)
+                self.assertEqual([i.text for i in root.findall("screenshots/screenshot/image")], images)
 
 
 if __name__ == "__main__":
