@@ -9,12 +9,21 @@ PREFIX := /usr/local
 
 CONFIGURE := cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -S .
 # $(BUILD) is hardened as Debian builds its packages, where dpkg-buildflags is
-# found; CMakeLists.txt takes whatever flags it is given.
-HARDENED = $(shell packaging/debian-flags) $(CONFIGURE)
-# Turns the option $(1) on in $(BUILD), configuring it first if need be.
-enable = grep -qsx '$(1):BOOL=ON' $(BUILD)/CMakeCache.txt || $(HARDENED) -B $(BUILD) -D$(1)=ON
+# found; CMakeLists.txt takes whatever flags it is given. Debian's flags
+# carry the optimisation (-O0 under DEB_BUILD_OPTIONS=noopt, read when the
+# tree is made), so that RelWithDebInfo adds only -DNDEBUG to them.
+DEBIAN_FLAGS = $(shell packaging/debian-flags $(BUILD))
+HARDENED = $(DEBIAN_FLAGS) $(CONFIGURE) $(if $(DEBIAN_FLAGS),-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-DNDEBUG)
+# Turns the option $(1) on in $(BUILD), configuring it first if need be, with
+# the settings $(2).
+enable = grep -qsx '$(1):BOOL=ON' $(BUILD)/CMakeCache.txt || $(HARDENED) -B $(BUILD) -D$(1):BOOL=ON $(2)
+# The tests, with the toolkit-free ones that GoogleTest runs, which a plain
+# CMake build leaves out where GoogleTest is missing.
+TESTS := -DBUILD_TESTING=ON -DCMAKE_REQUIRE_FIND_PACKAGE_GTest:BOOL=ON
+# What `make install` put into each prefix, and the folders it made there.
+INSTALLED = $(BUILD)/installed$(abspath $(DESTDIR)$(PREFIX))
 
-.PHONY: all configure program run test bench assets screenshots install uninstall package
+.PHONY: all configure program run test check format-check bench assets screenshots install uninstall package dist
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -28,7 +37,7 @@ configure:
 # tests already is left as it is.
 program:
 	scripts/install-deps build
-	@test -f $(BUILD)/CMakeCache.txt || $(HARDENED) -B $(BUILD) -DNUPO_BUILD_TESTS=OFF
+	@test -f $(BUILD)/CMakeCache.txt || $(HARDENED) -B $(BUILD) -DBUILD_TESTING=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Builds as `make install` does, so that only the build's and the run's
@@ -40,32 +49,59 @@ run: program
 # The whole suite runs in both trees; the plain tree's summary comes last.
 test:
 	scripts/install-deps build run assets test
-	@$(call enable,NUPO_BUILD_TESTS)
+	@$(call enable,CMAKE_REQUIRE_FIND_PACKAGE_GTest,$(TESTS))
 	@$(MAKE) --no-print-directory all
-	@test -f $(SANITIZED)/CMakeCache.txt || $(CONFIGURE) -B $(SANITIZED) -DNUPO_SANITIZE=ON
+	@test -f $(SANITIZED)/CMakeCache.txt || $(CONFIGURE) -B $(SANITIZED) -DNUPO_SANITIZE=ON $(TESTS)
 	cmake --build $(SANITIZED) -j $(JOBS)
 	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The tests that need no display, apt, network or root, in seconds: what to
+# run while changing the code. Installs nothing.
+check:
+	@$(call enable,CMAKE_REQUIRE_FIND_PACKAGE_GTest,$(TESTS))
+	@$(MAKE) --no-print-directory all
+	ctest --test-dir $(BUILD) -L offscreen --no-tests=error --output-on-failure -j $(JOBS)
+
+# Every C++ line changed since the commit that wrote .clang-format is
+# formatted as it says: the code before it is not all so, and stays as it
+# is. Prints what clang-format would change (git clang-format 14 always
+# ends with status 0); `git clang-format-14 BASE` changes it.
+FORMAT_BASE = $(shell git log -1 --diff-filter=A --format=%H -- .clang-format)
+format-check:
+	scripts/install-deps format
+	@test -n "$(FORMAT_BASE)" || { echo "No commit of this tree writes .clang-format" >&2; exit 1; }
+	@changes=$$(git clang-format-14 --binary clang-format-14 --diff --extensions cpp,h $(FORMAT_BASE)) && \
+	    printf '%s\n' "$$changes" && \
+	    { ! printf '%s\n' "$$changes" | grep -q '^diff --git' || { echo "Not formatted as .clang-format says: see above" >&2; exit 1; }; }
+
 # Stripped, unless DEB_BUILD_OPTIONS holds nostrip; with what the installed
-# program needs to start. What it installs and the
-# folders it makes are noted in $(BUILD) for `make uninstall`, as CPack's
-# install writes install_manifest.txt too.
+# program needs to start. What it installs into the prefix and the folders it
+# makes there are noted in $(BUILD) for `make uninstall`, as CPack's install
+# writes install_manifest.txt too; that manifest leaves DESTDIR out.
 install: program
 	scripts/install-deps run
-	NUPO_FOLDERS_NOTE=$(abspath $(BUILD))/uninstall-folders.txt \
+	mkdir -p $(INSTALLED)
+	NUPO_FOLDERS_NOTE=$(abspath $(INSTALLED))/folders.txt \
 	    cmake --install $(BUILD) --prefix $(PREFIX) $(if $(filter nostrip,$(DEB_BUILD_OPTIONS)),,--strip)
-	cp $(BUILD)/install_manifest.txt $(BUILD)/uninstall-files.txt
+	sed 's|^|$(abspath $(DESTDIR))|' $(BUILD)/install_manifest.txt >$(INSTALLED)/files.txt
 
-# Takes away what the last `make install` put, and the folders it made.
+# Takes away what `make install` put into PREFIX (and DESTDIR), and the
+# folders it made there.
 uninstall:
-	cmake -DFILES=$(BUILD)/uninstall-files.txt -DFOLDERS=$(BUILD)/uninstall-folders.txt -P packaging/uninstall.cmake
+	cmake -DPREFIX=$(abspath $(DESTDIR)$(PREFIX)) -DRECORD=$(INSTALLED) -DRECORDS=$(BUILD)/installed \
+	    -P packaging/uninstall.cmake
 
 # The Debian package and its debug symbols, written into $(BUILD); dated by
 # the changelog, or by SOURCE_DATE_EPOCH when that is set.
 # CPack gives the archive's members the umask's modes.
 package: program
 	umask 022 && cmake --build $(BUILD) --target package
+
+# The source release of the commit checked out, $(BUILD)/nupo-VERSION.tar.gz:
+# the same bytes for the same commit.
+dist:
+	cmake -DOUTPUT=$(abspath $(BUILD)) -P packaging/dist.cmake
 
 # The program against the floor window; about five minutes. RUNS=N for more runs.
 bench:

@@ -19,12 +19,21 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
 # A Wayland desktop shows the window natively, not through Xwayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # The debug symbols beside it, as nupo-dbgsym_VERSION_ARCH.ddeb: CPack splits
-# them off the unstripped program and strips what the package holds.
+# them off the unstripped program and strips what the package holds; then
+# the symbols' package is made again as Debian makes one (cpack-debug-symbols.cmake).
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
-# Before that, the compiler's notes go, as Debian's own packages lose them.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-debug-symbols.cmake)
+# Before that, the package's own files (cpack-staging.cmake): Debian's
+# copyright file and changelog, the program without the compiler's notes.
 set(CPACK_NUPO_OBJCOPY ${CMAKE_OBJCOPY})
 set(CPACK_NUPO_PROGRAM ${CMAKE_INSTALL_BINDIR}/nupo)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-compiler-notes.cmake)
+set(CPACK_NUPO_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+set(CPACK_NUPO_DEBIAN_DOCUMENTS ${PROJECT_BINARY_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-staging.cmake)
+# `make package_source` packs the source tree as it lies; the release is
+# `make dist`'s tarball of a commit.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$" "/build[^/]*/")
 
 # Every file carries the release's day (midnight UTC, as the changelog says),
 # not the time of the build, unless SOURCE_DATE_EPOCH gives another.

@@ -1,11 +1,24 @@
-# `make uninstall`: takes away every file of the install manifest that
-# `make install` kept (FILES), then each folder it noted making (FOLDERS)
-# that is left empty, deepest first; nothing else.
-# cmake -DFILES=LIST -DFOLDERS=LIST -P uninstall.cmake
-set(manifest "${FILES}")
-set(note "${FOLDERS}")
+# `make uninstall`: takes away every file that `make install` put into the
+# prefix PREFIX, by its install manifest kept in the folder RECORD, then each
+# folder it noted making there that is left empty, deepest first; nothing
+# else. RECORDS holds the records of every prefix installed into.
+# cmake -DPREFIX=DIR -DRECORD=DIR -DRECORDS=DIR -P uninstall.cmake
+set(manifest "${RECORD}/files.txt")
+set(note "${RECORD}/folders.txt")
 if(NOT EXISTS "${manifest}")
-    message(FATAL_ERROR "${manifest} is missing: make install has installed nothing from this tree")
+    file(GLOB_RECURSE manifests LIST_DIRECTORIES false "${RECORDS}/*/files.txt")
+    set(prefixes)
+    foreach(other IN LISTS manifests)
+        get_filename_component(other "${other}" DIRECTORY)
+        file(RELATIVE_PATH other "${RECORDS}" "${other}")
+        list(APPEND prefixes "/${other}")
+    endforeach()
+    if(prefixes)
+        list(JOIN prefixes ", " prefixes)
+        message(FATAL_ERROR "make install has installed nothing into ${PREFIX} from this tree; "
+            "it has into ${prefixes}: make uninstall PREFIX=... (and DESTDIR=... as given to make install)")
+    endif()
+    message(FATAL_ERROR "make install has installed nothing into ${PREFIX} from this tree")
 endif()
 file(STRINGS "${manifest}" files)
 foreach(file IN LISTS files)
@@ -25,6 +38,5 @@ if(EXISTS "${note}")
             file(REMOVE_RECURSE "${folder}")
         endif()
     endforeach()
-    file(REMOVE "${note}")
 endif()
-file(REMOVE "${manifest}")
+file(REMOVE_RECURSE "${RECORD}")

@@ -41,8 +41,9 @@ class Links(unittest.TestCase):
 
     def test_every_path_the_map_of_the_code_names_exists(self):
         code = source / "docs" / "code.md"
+        # What it names in build/ is made by building, wherever the tree lies.
         missing = [path for path in named_path.findall(code.read_text(encoding="utf-8"))
-                   if not (source / path).exists()]
+                   if not path.startswith("build/") and not (source / path).exists()]
         self.assertEqual(missing, [], "paths docs/code.md names that are not in the tree")
 
 

@@ -31,16 +31,17 @@ GRID_COLOURS = {
 XML_LANG = "{http://www.w3.org/XML/1998/namespace}lang"
 
 
-def expected_files(app_id):
-    """Every file below the prefix, and nothing else."""
+def expected_files(app_id, debian=False):
+    """Every file below the prefix, and nothing else: the licence where CMake
+    installs documents, or in the Debian package Debian's copyright file and
+    changelog in its place."""
+    documents = {"share/doc/nupo/copyright", "share/doc/nupo/changelog.gz"} if debian else {"share/doc/nupo/LICENSE"}
     return {
         "bin/nupo",
         f"share/applications/{app_id}.desktop",
         f"share/metainfo/{app_id}.metainfo.xml",
-        "share/doc/nupo/copyright",
-        "share/doc/nupo/changelog.gz",
         "share/man/man1/nupo.1.gz",
-    } | {f"share/icons/hicolor/{n}x{n}/apps/{app_id}.png" for n in ICON_SIZES}
+    } | documents | {f"share/icons/hicolor/{n}x{n}/apps/{app_id}.png" for n in ICON_SIZES}
 
 
 def files_below(root):

@@ -3,10 +3,11 @@ as desktops read them: the validators that desktops and software centres
 use, the icon at every size against its drawing, and the entry, the
 metainfo and the program agreeing on names.
 
-installed_files_test.py CMAKE BUILD-DIR APP-ID ASSETS-DIR SCREENSHOTS-DIR
+installed_files_test.py CMAKE BUILD-DIR APP-ID ASSETS-DIR SCREENSHOTS-DIR SOURCE-DIR
 """
 
 import itertools
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -16,7 +17,7 @@ from PIL import Image
 
 import installed
 
-cmake = build = app_id = assets = screenshots = None
+cmake = build = app_id = assets = screenshots = source = None
 
 
 class InstalledFilesTest(unittest.TestCase):
@@ -38,7 +39,7 @@ class InstalledFilesTest(unittest.TestCase):
     def test_the_validators_pass(self):
         for command in [
             ["desktop-file-validate", self.entry_path],
-            ["appstreamcli", "validate", "--no-net", self.metainfo_path],
+            ["appstreamcli", "validate", "--no-net", "--pedantic", self.metainfo_path],
             ["appstreamcli", "validate-tree", "--no-net", self.prefix],
         ]:
             with self.subTest(command=command[:2]):
@@ -80,13 +81,34 @@ class InstalledFilesTest(unittest.TestCase):
         self.assertEqual({s.get(installed.XML_LANG) for s in root.findall("summary")}, {None, "en"})
         self.assertEqual([r.get("version") for r in root.findall("releases/release")], [installed.SHOWN_VERSION])
         self.assertIsNotNone(root.find("content_rating[@type='oars-1.1']"))
+        self.assertEqual((root.find("developer").get("id"), root.findtext("developer/name")), ("jp.nupo", "nupo maintainers"))
+        self.assertIsNone(root.find("developer_name"))
+        # The homepage in the application id's domain, the screenshots under it.
+        self.assertEqual([(u.get("type"), u.text) for u in root.findall("url")], [("homepage", "https://nupo.jp")])
+        self.assertEqual([i.text for i in root.findall("screenshots/screenshot/image")],
+                         [f"https://nupo.jp/screenshots/{n}" for n in ["input.png", "result.png"]])  # fmt: skip
         # Each screenshot is one of the project's own, by its file name.
-        images = [Path(i.text).name for i in root.findall("screenshots/screenshot/image")]
-        self.assertEqual(images, ["input.png", "result.png"])
-        for name in images:
-            self.assertTrue((Path(screenshots) / name).is_file(), name)
+        for image in root.findall("screenshots/screenshot/image"):
+            self.assertTrue((Path(screenshots) / Path(image.text).name).is_file(), image.text)
+
+    def test_the_homepage_is_one_setting_for_the_address_and_the_screenshots(self):
+        for homepage, url, images in [
+            ("https://nupo.example.org/", [("homepage", "https://nupo.example.org")],
+             [f"https://nupo.example.org/screenshots/{n}" for n in ["input.png", "result.png"]]),
+            ("", [], []),
+        ]:  # fmt: skip
+            with self.subTest(homepage=homepage), tempfile.TemporaryDirectory() as scratch:
+                done = subprocess.run([cmake, "-S", source, "-B", scratch, "-DBUILD_TESTING=OFF", f"-DNUPO_HOMEPAGE={homepage}"],
+                                      capture_output=True, text=True)  # fmt: skip
+                self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+                path = Path(scratch) / "packaging" / f"{app_id}.metainfo.xml"
+                if url:
+                    installed.run(["appstreamcli", "validate", "--no-net", "--pedantic", path])
+                root = installed.metainfo(path)
+                self.assertEqual([(u.get("type"), u.text) for u in root.findall("url")], url)
+                self.assertEqual([i.text for i in root.findall("screenshots/screenshot/image")], images)
 
 
 if __name__ == "__main__":
-    cmake, build, app_id, assets, screenshots = sys.argv[1:6]
+    cmake, build, app_id, assets, screenshots, source = sys.argv[1:7]
     unittest.main(argv=sys.argv[:1], verbosity=2)

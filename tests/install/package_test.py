@@ -187,7 +187,7 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(installed.rgba(icon(22)), installed.rgba(expected))
 
     def test_the_package_installs_exactly_the_installed_tree_under_usr(self):
-        self.assertEqual(installed.files_below(self.root), {f"usr/{f}" for f in installed.expected_files(app_id)})
+        self.assertEqual(installed.files_below(self.root), {f"usr/{f}" for f in installed.expected_files(app_id, debian=True)})
 
     @contextlib.contextmanager
     def window_of(self, *arguments):

@@ -4,7 +4,7 @@ else was put in them, what was there before kept, empty folders too. The
 folders it makes are rwxr-xr-x under any umask. `make install` strips unless
 DEB_BUILD_OPTIONS holds nostrip.
 
-uninstall_test.py SOURCE-DIR BUILD-DIR
+uninstall_test.py SOURCE-DIR BUILD-DIR APP-ID
 """
 
 import os
@@ -17,7 +17,7 @@ from pathlib import Path
 
 import installed
 
-source = build = None
+source = build = app_id = None
 
 
 def tree(root):
@@ -62,10 +62,28 @@ class UninstallTest(unittest.TestCase):
                     make("install", PREFIX=prefix)
                 self.assertTrue((prefix / "bin/nupo").is_file())
                 put(prefix, added)
-                make("uninstall")
+                make("uninstall", PREFIX=prefix)
                 expected = found | {p.relative_to(prefix.parent) for a in added for p in [prefix / a, *(prefix / a).parents]
                                     if prefix in [p, *p.parents]}  # fmt: skip
                 self.assertEqual(sorted(map(str, tree(prefix))), sorted(map(str, expected)))
+
+    def test_uninstall_takes_away_the_prefix_it_is_given_of_several(self):
+        first, second, staged = self.scratch / "first", self.scratch / "second", self.scratch / "staged"
+        for prefix in [first, second]:
+            make("install", PREFIX=prefix)
+        make("install", PREFIX="/usr", DESTDIR=staged)
+        make("uninstall", PREFIX=first)
+        self.assertFalse(first.exists(), f"make uninstall PREFIX={first} left {sorted(installed.files_below(first))}")
+        self.assertEqual(installed.files_below(second), installed.expected_files(app_id))
+        # Told nothing was installed there, it names where something was.
+        done = subprocess.run(["make", "--no-print-directory", "-C", source, "uninstall", f"BUILD={build}", f"PREFIX={first}"],
+                              capture_output=True, text=True)  # fmt: skip
+        self.assertNotEqual(done.returncode, 0)
+        said = " ".join((done.stdout + done.stderr).split())
+        self.assertRegex(said, rf"installed nothing into {first} from this tree; it has into .*{second}")
+        make("uninstall", PREFIX="/usr", DESTDIR=staged)
+        make("uninstall", PREFIX=second)
+        self.assertEqual((second.exists(), (staged / "usr").exists()), (False, False))
 
     def test_installed_folders_are_open_to_all_under_a_group_writable_umask(self):
         prefix = self.scratch / "umask"
@@ -74,7 +92,7 @@ class UninstallTest(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
         modes = {str(p.relative_to(prefix)): oct(p.stat().st_mode & 0o777) for p in prefix.rglob("*") if p.is_dir()}
         self.assertEqual({p: m for p, m in modes.items() if m != "0o755"}, {})
-        make("uninstall")
+        make("uninstall", PREFIX=prefix)
 
     def test_install_strips_unless_told_not_to(self):
         for options, symbols in [("", False), ("nostrip", True), ("parallel=2 nostrip", True)]:
@@ -87,9 +105,9 @@ class UninstallTest(unittest.TestCase):
                 self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
                 sections = installed.run(["readelf", "--section-headers", "--wide", prefix / "bin/nupo"])
                 self.assertEqual(".symtab" in sections, symbols)
-                make("uninstall")
+                make("uninstall", PREFIX=prefix)
 
 
 if __name__ == "__main__":
-    source, build = sys.argv[1:3]
+    source, build, app_id = sys.argv[1:4]
     unittest.main(argv=sys.argv[:1], verbosity=2)
