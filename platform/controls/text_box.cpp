@@ -48,6 +48,15 @@ bool TextBox::event(QEvent *event)
     // Questions and a notice: neither changes what the box shows.
     case QEvent::InputMethodQuery:
     case QEvent::FocusAboutToChange:
+    // The pointer: the line edit keeps its blink through it, and what it
+    // changes (the caret's place, a selection, pasted text) comes by the
+    // engine's signals.
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
         return QLineEdit::event(event);
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
@@ -80,6 +89,12 @@ bool TextBox::event(QEvent *event)
         blinkOn.reset();
         return QLineEdit::event(event);
     }
+    // A call queued to the box (the deferred font fit) or a new font: the
+    // paint changes, the caret's blink goes on.
+    case QEvent::MetaCall:
+    case QEvent::FontChange:
+        forget();
+        return QLineEdit::event(event);
     case QEvent::ChildAdded:
         static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
         break;
