@@ -47,6 +47,7 @@ bool TextBox::event(QEvent *event)
     case QEvent::Paint:
     // Questions and a notice: neither changes what the box shows.
     case QEvent::InputMethodQuery:
+    case QEvent::ShortcutOverride:
     case QEvent::FocusAboutToChange:
     // The pointer: the line edit keeps its blink through it, and what it
     // changes (the caret's place, a selection, pasted text) comes by the
@@ -73,10 +74,12 @@ bool TextBox::event(QEvent *event)
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
-        forget();
+        // What a key changes comes by the engine's signals; a key the line
+        // edit takes, and every release, restarts the blink with the caret
+        // shown.
         const bool handled = QLineEdit::event(event);
-        // A key the line edit takes restarts the blink with the caret shown.
         blinkOn = event->type() == QEvent::KeyRelease || event->isAccepted() ? std::optional(true) : std::nullopt;
+        kept.showCaret(caretDrawn());
         return handled;
     }
     case QEvent::InputMethod: {

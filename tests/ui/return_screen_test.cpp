@@ -115,7 +115,12 @@ const QList<std::pair<const char *, Change>> &uses()
              box.window()->findChild<QLineEdit *>(QStringLiteral("txt2"))->setFocus(Qt::MouseFocusReason);
              QTest::mouseClick(&box, Qt::LeftButton, {}, box.rect().center());
          }},
-        {"typed a key", [](QLineEdit &box) { QTest::keyClick(&box, Qt::Key_X); }},
+        // The box paints what the key typed before the key comes up.
+        {"typed a key", [](QLineEdit &box) {
+             QTest::keyPress(&box, Qt::Key_X);
+             QCoreApplication::processEvents();
+             QTest::keyRelease(&box, Qt::Key_X);
+         }},
     };
     return all;
 }
