@@ -1,7 +1,9 @@
 #include "platform/controls/caption_label.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QTextLayout>
+#include <QTimer>
 
 namespace platform {
 
@@ -133,6 +135,29 @@ CaptionLabel::CaptionLabel(QWidget *parent, Qt::Alignment alignment)
     setWordWrap(true);
     setAlignment(alignment | Qt::AlignTop);
     setFocusPolicy(Qt::NoFocus);
+    if (parent)
+        parent->window()->installEventFilter(this);
+}
+
+// The first caption a label draws opens its font's files, milliseconds of the
+// first verdict. The window turns active once it is mapped, after its first
+// paint as a rule; the font is opened in the pass after that.
+bool CaptionLabel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, &CaptionLabel::openFont);
+    }
+    return false;
+}
+
+void CaptionLabel::openFont() const
+{
+    QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&nowhere);
+    painter.setFont(font());
+    // Japanese, as every verdict is, so that its face is opened too.
+    painter.drawText(QPointF(0, 0), QStringLiteral("決まり"));
 }
 
 void CaptionLabel::setAnnouncedWhenShown(bool announced)
