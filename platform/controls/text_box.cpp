@@ -3,6 +3,7 @@
 #include "platform/controls/fractional_edges.h"
 #include "platform/controls/picture_panel.h"
 #include "platform/pictures/picture.h"
+#include "platform/plain_paint.h"
 
 #include <QBackingStore>
 #include <QChildEvent>
@@ -126,7 +127,7 @@ bool TextBox::eventFilter(QObject *, QEvent *event)
         blinkOn = !*blinkOn;
     // Without kept pixels, the first blink paints the whole box, so that
     // every blink after it shows kept pixels.
-    if (kept.isEmpty() && KeptPixels::onWholePixels(rect(), mapTo(window(), QPoint(0, 0)), devicePixelRatio()))
+    if (!plainPaint && kept.isEmpty() && KeptPixels::onWholePixels(rect(), mapTo(window(), QPoint(0, 0)), devicePixelRatio()))
         update();
     return false;
 }
@@ -154,7 +155,7 @@ void TextBox::paintEvent(QPaintEvent *event)
     QPoint offset;
     QPaintDevice *device = redirected(&offset);
     QBackingStore *store = backingStore();
-    if (!device || !store || device != store->paintDevice() || device->devType() != QInternal::Image) {
+    if (plainPaint || !device || !store || device != store->paintDevice() || device->devType() != QInternal::Image) {
         QLineEdit::paintEvent(event);
         paintEdges();
         return;

@@ -2,6 +2,7 @@
 // after whatever happened to them unseen under the result panel: it must be
 // what the line edit paints afresh for the box as it is now.
 
+#include "platform/plain_paint.h"
 #include "tests/support/sequence_source.h"
 #include "ui/form1.h"
 
@@ -19,6 +20,9 @@
 #include <functional>
 
 namespace {
+
+// Built to paint plainly, the boxes keep no pixels, and only what they show is checked.
+constexpr bool boxesKeepPixels = !platform::plainPaint;
 
 // Longer than the box, so that it scrolls sideways: Latin and Japanese.
 const QString longText = QStringLiteral("abcdefghij長い選択肢の文字列").repeated(20);
@@ -202,7 +206,7 @@ void ReturnScreenTest::boxShowsItsStateAfterReturn()
     // A round with no change first: the box comes back holding kept pixels,
     // so that in the same round with the change only the change can drop them.
     QVERIFY(throughTheResult(form, [] {}));
-    if (!showsKeptPixels(*box))
+    if (boxesKeepPixels && !showsKeptPixels(*box))
         QFAIL(qPrintable(changed + " shows no kept pixels just before the change: the test proves nothing"));
     QVERIFY(throughTheResult(form, [&change, box] { change(*box); }));
 
@@ -292,7 +296,7 @@ void ReturnScreenTest::boxShowsItsCaretAcrossFocusChanges()
     // painted again must show the box as it paints afresh.
     const auto showsItsState = [&](const char *step) {
         QCoreApplication::processEvents();
-        if (kept && !showsKeptPixels(*box))
+        if (boxesKeepPixels && kept && !showsKeptPixels(*box))
             QFAIL(qPrintable(QStringLiteral("%1: the box painted itself afresh, having dropped the pixels it kept")
                                  .arg(step)));
         form.repaint();
@@ -350,7 +354,7 @@ void ReturnScreenTest::boxKeepsItsPixelsThroughUse()
             box->setText(text);
             box->setCursorPosition(caret);
         }
-        if (!kept)
+        if (boxesKeepPixels && !kept)
             QFAIL(qPrintable(QStringLiteral("round %1: the box came back painted afresh, having dropped the pixels "
                                             "it kept").arg(round)));
         form.repaint();
