@@ -1,5 +1,7 @@
 #include "platform/controls/caption_label.h"
 
+#include "platform/plain_paint.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
@@ -135,7 +137,7 @@ CaptionLabel::CaptionLabel(QWidget *parent, Qt::Alignment alignment)
     setWordWrap(true);
     setAlignment(alignment | Qt::AlignTop);
     setFocusPolicy(Qt::NoFocus);
-    if (parent)
+    if (parent && !plainPaint)
         parent->window()->installEventFilter(this);
 }
 
@@ -186,7 +188,7 @@ void CaptionLabel::paintEvent(QPaintEvent *)
     // text again.
     layout.setCacheEnabled(true);
     int shown = 0;
-    qsizetype length = 2 * longestRun;
+    qsizetype length = plainPaint ? caption.size() : 2 * longestRun;
     for (;;) {
         const bool whole = length >= caption.size();
         layout.setText(whole ? caption : caption.left(length));
