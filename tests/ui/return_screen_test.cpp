@@ -340,23 +340,24 @@ void ReturnScreenTest::boxKeepsItsPixelsThroughUse()
         QVERIFY(QTest::qWaitFor([result] { return result->isVisible(); }));
         const QString text = box->text();
         const int caret = box->cursorPosition();
-        {
-            const QSignalBlocker unheard(box);
-            box->setText(QString(text.size(), QLatin1Char('W')));
-        }
+        const auto unheard = [box](const QString &text, int caret) {
+            const QSignalBlocker blocker(box);
+            box->setText(text);
+            box->setCursorPosition(caret);
+        };
+        if (boxesKeepPixels)
+            unheard(QString(text.size(), QLatin1Char('W')), caret);
         QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("comBack")), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([result] { return !result->isVisible(); }));
         QVERIFY2(box->hasFocus(), "the box did not get the focus back");
         QCoreApplication::processEvents();
-        const bool kept = onScreen(*box) == before;
-        {
-            const QSignalBlocker unheard(box);
-            box->setText(text);
-            box->setCursorPosition(caret);
+        if (boxesKeepPixels) {
+            const bool kept = onScreen(*box) == before;
+            unheard(text, caret);
+            if (!kept)
+                QFAIL(qPrintable(QStringLiteral("round %1: the box came back painted afresh, having dropped the "
+                                                "pixels it kept").arg(round)));
         }
-        if (boxesKeepPixels && !kept)
-            QFAIL(qPrintable(QStringLiteral("round %1: the box came back painted afresh, having dropped the pixels "
-                                            "it kept").arg(round)));
         form.repaint();
         if (onScreen(*box) != afresh(*box))
             QFAIL(qPrintable(QStringLiteral("round %1: the box shows other pixels than it paints afresh").arg(round)));
