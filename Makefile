@@ -67,7 +67,7 @@ uninstall:
 package: program
 	umask 022 && cmake --build $(BUILD) --target package
 
-# The program against the floor window; about five minutes. RUNS=N for more runs.
+# The program against the floor window; about ten minutes. RUNS=N for more runs.
 bench:
 	scripts/install-deps build run test bench
 	@$(call enable,NUPO_BUILD_BENCH)
