@@ -104,6 +104,7 @@ dist:
 	cmake -DOUTPUT=$(abspath $(BUILD)) -P packaging/dist.cmake
 
 # The program against the floor window; about five minutes. RUNS=N for more runs.
+# The program against the floor window; about ten minutes. RUNS=N for more runs.
 bench:
 	scripts/install-deps build run test bench
 	@$(call enable,NUPO_BUILD_BENCH)

@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <cstddef>
+#include <optional>
+
 class QLabel;
 
 // The floor the program is measured against: a Qt Widgets window of the
@@ -15,9 +18,16 @@ public:
 
     explicit FloorWindow(Content content = Content::Label);
 
-    // Null in a window of a line edit.
-    QLabel *label() const { return text; }
+    // From then on, a click anywhere on the window puts the next of the
+    // verdicts of choices that long on the label, or takes it off again: the
+    // screen change the floor has.
+    void judgeOnClick(std::size_t length);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QLabel *text = nullptr;
+    std::optional<std::size_t> verdictLength;
+    std::size_t next = 0;
 };

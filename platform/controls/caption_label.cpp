@@ -1,7 +1,11 @@
 #include "platform/controls/caption_label.h"
 
+#include "platform/plain_paint.h"
+
+#include <QImage>
 #include <QPainter>
 #include <QTextLayout>
+#include <QTimer>
 
 namespace platform {
 
@@ -133,6 +137,29 @@ CaptionLabel::CaptionLabel(QWidget *parent, Qt::Alignment alignment)
     setWordWrap(true);
     setAlignment(alignment | Qt::AlignTop);
     setFocusPolicy(Qt::NoFocus);
+    if (parent && !plainPaint)
+        parent->window()->installEventFilter(this);
+}
+
+// The first caption a label draws opens its font's files, milliseconds of the
+// first verdict. The window turns active once it is mapped, after its first
+// paint as a rule; the font is opened in the pass after that.
+bool CaptionLabel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        watched->removeEventFilter(this);
+        QTimer::singleShot(0, this, &CaptionLabel::openFont);
+    }
+    return false;
+}
+
+void CaptionLabel::openFont() const
+{
+    QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&nowhere);
+    painter.setFont(font());
+    // Japanese, as every verdict is, so that its face is opened too.
+    painter.drawText(QPointF(0, 0), QStringLiteral("決まり"));
 }
 
 void CaptionLabel::setAnnouncedWhenShown(bool announced)
@@ -161,7 +188,7 @@ void CaptionLabel::paintEvent(QPaintEvent *)
     // text again.
     layout.setCacheEnabled(true);
     int shown = 0;
-    qsizetype length = 2 * longestRun;
+    qsizetype length = plainPaint ? caption.size() : 2 * longestRun;
     for (;;) {
         const bool whole = length >= caption.size();
         layout.setText(whole ? caption : caption.left(length));

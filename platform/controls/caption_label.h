@@ -19,9 +19,12 @@ public:
     bool announcedWhenShown() const;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void openFont() const;
+
     bool announced = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/controls/fractional_edges.h"
 #include "platform/pictures/picture.h"
+#include "platform/plain_paint.h"
 
 #include <QBackingStore>
 #include <QPaintEngine>
@@ -24,7 +25,7 @@ namespace {
 bool copyOntoSurface(QPainter &painter, const QImage &picture)
 {
     QPaintEngine *engine = painter.paintEngine();
-    if (picture.format() != QImage::Format_Indexed8 || !engine || !engine->paintDevice()
+    if (plainPaint || picture.format() != QImage::Format_Indexed8 || !engine || !engine->paintDevice()
         || engine->paintDevice()->devType() != QInternal::Image)
         return false;
     auto *surface = static_cast<QImage *>(engine->paintDevice());

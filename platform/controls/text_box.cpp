@@ -3,6 +3,7 @@
 #include "platform/controls/fractional_edges.h"
 #include "platform/controls/picture_panel.h"
 #include "platform/pictures/picture.h"
+#include "platform/plain_paint.h"
 
 #include <QBackingStore>
 #include <QChildEvent>
@@ -47,7 +48,17 @@ bool TextBox::event(QEvent *event)
     case QEvent::Paint:
     // Questions and a notice: neither changes what the box shows.
     case QEvent::InputMethodQuery:
+    case QEvent::ShortcutOverride:
     case QEvent::FocusAboutToChange:
+    // The pointer: the line edit keeps its blink through it, and what it
+    // changes (the caret's place, a selection, pasted text) comes by the
+    // engine's signals.
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
         return QLineEdit::event(event);
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
@@ -64,10 +75,12 @@ bool TextBox::event(QEvent *event)
     }
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
-        forget();
+        // What a key changes comes by the engine's signals; a key the line
+        // edit takes, and every release, restarts the blink with the caret
+        // shown.
         const bool handled = QLineEdit::event(event);
-        // A key the line edit takes restarts the blink with the caret shown.
         blinkOn = event->type() == QEvent::KeyRelease || event->isAccepted() ? std::optional(true) : std::nullopt;
+        kept.showCaret(caretDrawn());
         return handled;
     }
     case QEvent::InputMethod: {
@@ -80,6 +93,12 @@ bool TextBox::event(QEvent *event)
         blinkOn.reset();
         return QLineEdit::event(event);
     }
+    // A call queued to the box (the deferred font fit) or a new font: the
+    // paint changes, the caret's blink goes on.
+    case QEvent::MetaCall:
+    case QEvent::FontChange:
+        forget();
+        return QLineEdit::event(event);
     case QEvent::ChildAdded:
         static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
         break;
@@ -108,7 +127,7 @@ bool TextBox::eventFilter(QObject *, QEvent *event)
         blinkOn = !*blinkOn;
     // Without kept pixels, the first blink paints the whole box, so that
     // every blink after it shows kept pixels.
-    if (kept.isEmpty() && KeptPixels::onWholePixels(rect(), mapTo(window(), QPoint(0, 0)), devicePixelRatio()))
+    if (!plainPaint && kept.isEmpty() && KeptPixels::onWholePixels(rect(), mapTo(window(), QPoint(0, 0)), devicePixelRatio()))
         update();
     return false;
 }
@@ -136,7 +155,7 @@ void TextBox::paintEvent(QPaintEvent *event)
     QPoint offset;
     QPaintDevice *device = redirected(&offset);
     QBackingStore *store = backingStore();
-    if (!device || !store || device != store->paintDevice() || device->devType() != QInternal::Image) {
+    if (plainPaint || !device || !store || device != store->paintDevice() || device->devType() != QInternal::Image) {
         QLineEdit::paintEvent(event);
         paintEdges();
         return;

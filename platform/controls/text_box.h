@@ -13,9 +13,10 @@ namespace platform {
 // The toolkit's line edit measures and draws its whole text on every paint,
 // even of the caret's few pixels: tens of milliseconds for 100,000
 // characters. Anything else that reaches the box or its editing engine (an
-// event, a change of text, caret or selection) drops the kept pixels, and the
-// next paint is the line edit's own; a change of focus shows the pixels of the
-// caret's phase it brings, where the box can tell it from what it has seen.
+// event but the pointer's, a change of text, caret or selection) drops the
+// kept pixels, and the next paint is the line edit's own; a change of focus
+// shows the pixels of the caret's phase it brings, where the box can tell it
+// from what it has seen.
 class TextBox final : public QLineEdit {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "platform/pictures/picture_file.h"
 
 #include "platform/pictures/four_bit_image.h"
+#include "platform/plain_paint.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,7 +45,7 @@ QByteArray bytesOf(const QString &resource)
 // plugins first and loads the icon one, which cost more than the decoding.
 QImage readPicture(const QString &resource)
 {
-    if (QImage decoded = decodeFourBitImage(bytesOf(resource)); !decoded.isNull())
+    if (QImage decoded = plainPaint ? QImage() : decodeFourBitImage(bytesOf(resource)); !decoded.isNull())
         return held(std::move(decoded));
     QImageReader reader(resource);
     tellFormat(reader);
@@ -53,7 +54,7 @@ QImage readPicture(const QString &resource)
 
 QSize pictureSize(const QString &resource)
 {
-    if (const QSize size = fourBitImageSize(bytesOf(resource)); size.isValid())
+    if (const QSize size = plainPaint ? QSize() : fourBitImageSize(bytesOf(resource)); size.isValid())
         return size;
     QImageReader reader(resource);
     tellFormat(reader);

@@ -2,6 +2,7 @@
 // after whatever happened to them unseen under the result panel: it must be
 // what the line edit paints afresh for the box as it is now.
 
+#include "platform/plain_paint.h"
 #include "tests/support/sequence_source.h"
 #include "ui/form1.h"
 
@@ -19,6 +20,9 @@
 #include <functional>
 
 namespace {
+
+// Built to paint plainly, the boxes keep no pixels, and only what they show is checked.
+constexpr bool boxesKeepPixels = !platform::plainPaint;
 
 // Longer than the box, so that it scrolls sideways: Latin and Japanese.
 const QString longText = QStringLiteral("abcdefghij長い選択肢の文字列").repeated(20);
@@ -51,11 +55,13 @@ bool showsKeptPixels(QLineEdit &box)
 {
     const QImage before = onScreen(box);
     const QString text = box.text();
+    const int caret = box.cursorPosition();
     const QSignalBlocker unheard(box);
     box.setText(QString(text.size(), QLatin1Char('W')));
     box.repaint();
     const bool kept = onScreen(box) == before;
     box.setText(text);
+    box.setCursorPosition(caret);
     return kept;
 }
 
@@ -94,6 +100,35 @@ QLineEdit *focusedLongChoice(ui::Form1 &form)
     return QTest::qWaitFor([box] { return box->hasFocus(); }) ? box : nullptr;
 }
 
+// What a user does to a box before judging: the pointer crossing it, a
+// click into it that moves the caret, with the focus there already or
+// brought by the click, a typed key.
+const QList<std::pair<const char *, Change>> &uses()
+{
+    static const QList<std::pair<const char *, Change>> all{
+        {"pointer across the box", [](QLineEdit &box) {
+             QWidget *window = box.window();
+             QTest::mouseMove(window, QPoint(1, 1));
+             for (const int x : {2, box.width() / 2, box.width() - 2})
+                 QTest::mouseMove(&box, QPoint(x, box.height() / 2));
+             QTest::mouseMove(window, QPoint(1, 1));
+         }},
+        {"pointer resting on the box", [](QLineEdit &box) { QTest::mouseMove(&box, box.rect().center()); }},
+        {"clicked into", [](QLineEdit &box) { QTest::mouseClick(&box, Qt::LeftButton, {}, box.rect().center()); }},
+        {"clicked into from another box", [](QLineEdit &box) {
+             box.window()->findChild<QLineEdit *>(QStringLiteral("txt2"))->setFocus(Qt::MouseFocusReason);
+             QTest::mouseClick(&box, Qt::LeftButton, {}, box.rect().center());
+         }},
+        // The box paints what the key typed before the key comes up.
+        {"typed a key", [](QLineEdit &box) {
+             QTest::keyPress(&box, Qt::Key_X);
+             QCoreApplication::processEvents();
+             QTest::keyRelease(&box, Qt::Key_X);
+         }},
+    };
+    return all;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -108,6 +143,8 @@ private slots:
     void caretBlinksOnTheScreen();
     void boxShowsItsCaretAcrossFocusChanges_data();
     void boxShowsItsCaretAcrossFocusChanges();
+    void boxKeepsItsPixelsThroughUse_data();
+    void boxKeepsItsPixelsThroughUse();
     void choiceBoxesShowTheirLine();
 };
 
@@ -169,7 +206,7 @@ void ReturnScreenTest::boxShowsItsStateAfterReturn()
     // A round with no change first: the box comes back holding kept pixels,
     // so that in the same round with the change only the change can drop them.
     QVERIFY(throughTheResult(form, [] {}));
-    if (!showsKeptPixels(*box))
+    if (boxesKeepPixels && !showsKeptPixels(*box))
         QFAIL(qPrintable(changed + " shows no kept pixels just before the change: the test proves nothing"));
     QVERIFY(throughTheResult(form, [&change, box] { change(*box); }));
 
@@ -224,6 +261,8 @@ void ReturnScreenTest::boxShowsItsCaretAcrossFocusChanges_data()
         commit.setCommitString(QStringLiteral("日本語"));
         QCoreApplication::sendEvent(&box, &commit);
     }) << Qt::MouseFocusReason << false;
+    for (const auto &[name, use] : uses())
+        QTest::newRow(name) << 1000 << use << Qt::MouseFocusReason << true;
     // Coming back by the tab key selects the whole text.
     QTest::newRow("back by the tab key") << 1000 << nothing << Qt::TabFocusReason << false;
 }
@@ -252,8 +291,14 @@ void ReturnScreenTest::boxShowsItsCaretAcrossFocusChanges()
         QVERIFY2(QTest::qWaitFor([&] { return onScreen(*box) != before; }), "the caret never blinked on the screen");
     }
 
+    // Each step's own paints come first: the box must still hold the pixels
+    // it kept where it can tell the caret's phase, and the whole window
+    // painted again must show the box as it paints afresh.
     const auto showsItsState = [&](const char *step) {
         QCoreApplication::processEvents();
+        if (boxesKeepPixels && kept && !showsKeptPixels(*box))
+            QFAIL(qPrintable(QStringLiteral("%1: the box painted itself afresh, having dropped the pixels it kept")
+                                 .arg(step)));
         form.repaint();
         if (onScreen(*box) != afresh(*box))
             QFAIL(qPrintable(QStringLiteral("%1: the box shows other pixels than it paints afresh").arg(step)));
@@ -262,10 +307,61 @@ void ReturnScreenTest::boxShowsItsCaretAcrossFocusChanges()
     showsItsState("focus lost");
     box->setFocus(back);
     showsItsState("focus back");
-    if (kept && !showsKeptPixels(*box))
-        QFAIL("the box painted itself afresh on getting the focus back: the test proves nothing");
     other->setFocus(Qt::MouseFocusReason);
     showsItsState("focus lost again");
+}
+
+void ReturnScreenTest::boxKeepsItsPixelsThroughUse_data()
+{
+    QTest::addColumn<Change>("use");
+    for (const auto &[name, use] : uses())
+        QTest::newRow(name) << use;
+}
+
+// A judgement and the return by real clicks after the box was used as people
+// do: the box under the result panel loses the focus to the return button's
+// press and gets it back, and must come back showing the pixels it kept, not
+// the long text measured and drawn again. A text put in unheard under the
+// panel tells which: kept pixels still show the old one.
+void ReturnScreenTest::boxKeepsItsPixelsThroughUse()
+{
+    QFETCH(Change, use);
+    SequenceSource source({0.0, 0.0});
+    ui::Form1 form(source);
+    QLineEdit *box = focusedLongChoice(form);
+    QVERIFY2(box, "the window or the first choice's focus never came");
+    form.findChild<QLineEdit *>(QStringLiteral("txt2"))->setText(longText);
+    auto *result = form.findChild<QWidget *>(QStringLiteral("Kekka"));
+    for (int round = 1; round <= 2; ++round) {
+        use(*box);
+        QCoreApplication::processEvents();
+        const QImage before = onScreen(*box);
+        QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("imgJudge")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([result] { return result->isVisible(); }));
+        const QString text = box->text();
+        const int caret = box->cursorPosition();
+        const auto unheard = [box](const QString &text, int caret) {
+            const QSignalBlocker blocker(box);
+            box->setText(text);
+            box->setCursorPosition(caret);
+        };
+        if (boxesKeepPixels)
+            unheard(QString(text.size(), QLatin1Char('W')), caret);
+        QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("comBack")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([result] { return !result->isVisible(); }));
+        QVERIFY2(box->hasFocus(), "the box did not get the focus back");
+        QCoreApplication::processEvents();
+        if (boxesKeepPixels) {
+            const bool kept = onScreen(*box) == before;
+            unheard(text, caret);
+            if (!kept)
+                QFAIL(qPrintable(QStringLiteral("round %1: the box came back painted afresh, having dropped the "
+                                                "pixels it kept").arg(round)));
+        }
+        form.repaint();
+        if (onScreen(*box) != afresh(*box))
+            QFAIL(qPrintable(QStringLiteral("round %1: the box shows other pixels than it paints afresh").arg(round)));
+    }
 }
 
 // The seven choice boxes stand inside a line of the window's text colour and
