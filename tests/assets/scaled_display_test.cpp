@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -115,6 +116,7 @@ private slots:
     void controlsLeaveThePaintedLinesWhole();
     void typedLineClearsTheBorder();
     void topicKeepsItsSizeAgainstThePictures();
+    void windowIconHoldsEachSizeOnce();
     void resultPanelCoversWhatItCovers();
     void verdictAndCaptionKeepTheirSizeAgainstThePictures();
     void verdictIsAsBoldAsAtOne();
@@ -295,6 +297,26 @@ void ScaledDisplayTest::topicKeepsItsSizeAgainstThePictures()
                                  ratio, 10000);
     const QString differs = inkSizeDiffers(QStringLiteral("the topic"), ink, expected, ratio);
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
+}
+
+// The window system is given frame 1 at each size it is drawn at, once, at
+// every scale, and a panel takes the one it needs (at 2 it was given 64, 80
+// and five times 96).
+void ScaledDisplayTest::windowIconHoldsEachSizeOnce()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(form->winId()), QStringLiteral("-notype"),
+                                          QStringLiteral("32c"), QStringLiteral("_NET_WM_ICON")});
+    QVERIFY(xprop.waitForFinished(10000));
+    const QByteArray said = xprop.readAllStandardOutput();
+    QList<quint32> values;
+    for (const QByteArray &value : said.mid(said.indexOf('=') + 1).split(','))
+        values << value.trimmed().toUInt();
+    QStringList sizes;
+    for (qsizetype at = 0; at + 1 < values.size(); at += 2 + qsizetype(values[at]) * values[at + 1])
+        sizes << QStringLiteral("%1x%2").arg(values[at]).arg(values[at + 1]);
+    const QStringList drawn{"32x32", "40x40", "48x48", "56x56", "64x64", "80x80", "96x96"};
+    QVERIFY2(sizes == drawn, qPrintable(QStringLiteral("at %1 the window icon holds %2").arg(ratio).arg(sizes.join(u' '))));
 }
 
 // Where the result panel's edge falls inside a device pixel, the pixel is
