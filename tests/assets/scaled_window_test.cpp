@@ -94,6 +94,7 @@ void ScaledWindowTest::backgroundIsItsSourceAtTheScale()
     int compared = 0;
     const double db = psnr(screen, expected, area, controls, compared);
     QVERIFY(compared > area.width() * area.height() / 2);
+    qInfo("%s: %.1f dB at %g", qPrintable(panel), db, scale);
     QVERIFY2(db >= 33, qPrintable(QStringLiteral("%1 dB at %2").arg(db, 0, 'f', 1).arg(scale)));
 }
 
