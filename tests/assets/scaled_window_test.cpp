@@ -129,7 +129,11 @@ void ScaledWindowTest::windowIconIsTheToolkitsIconOfEveryFrame1_data()
     QTest::newRow("40 disabled") << QSize(40, 40) << QIcon::Disabled;
 }
 
-// Asked at the test's scale, as the window system asks.
+// Asked at the test's scale, as the window system asks: it takes each
+// size's pixels as that size (X11's list of the icon's sizes), so the icon
+// gives the file as the toolkit's icon of the same pixmaps gives it at 1; at
+// the scale, the toolkit's gave 64, 80 and five times 96 pixels for the seven
+// sizes at 2.
 void ScaledWindowTest::windowIconIsTheToolkitsIconOfEveryFrame1()
 {
     QFETCH(QSize, size);
@@ -141,7 +145,7 @@ void ScaledWindowTest::windowIconIsTheToolkitsIconOfEveryFrame1()
     QCOMPARE(shown.availableSizes(), expected.availableSizes());
     QCOMPARE(shown.actualSize(size, mode), expected.actualSize(size, mode));
     const QPixmap got = shown.pixmap(size, mode);
-    const QPixmap want = expected.pixmap(size, mode);
+    const QPixmap want = expected.pixmap(size, 1.0, mode);
     QCOMPARE(got.size(), want.size());
     QCOMPARE(got.devicePixelRatio(), want.devicePixelRatio());
     QCOMPARE(got.toImage().convertToFormat(QImage::Format_ARGB32), want.toImage().convertToFormat(QImage::Format_ARGB32));
