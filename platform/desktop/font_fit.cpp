@@ -123,6 +123,16 @@ QFont largestFitting(QFont font, const std::function<bool(const QFont &)> &fits)
     return font;
 }
 
+// A move to another screen, or from Qt 6.6 on a change of the screen's scale.
+bool changesScale(QEvent::Type type)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (type == QEvent::DevicePixelRatioChange)
+        return true;
+#endif
+    return type == QEvent::ScreenChangeInternal;
+}
+
 // A fit waits until the window's first paint is on the screen, where it costs
 // the start nothing (the first one loads the Japanese face, which that paint
 // does not need), unless its control needs its font before: on the focus,
@@ -145,7 +155,7 @@ public:
 
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::ScreenChangeInternal) {
+        if (changesScale(event->type())) {
             if (made && control)
                 fit();
             return false;
