@@ -20,7 +20,8 @@ x11)
     ;;
 sway)
     runtime=$(mktemp -d)
-    trap 'kill "$sway" 2>/dev/null; wait; cat "$runtime/sway.log" >&2; rm -rf "$runtime"' EXIT
+    # What sway said is shown when the test fails.
+    trap 'status=$?; kill "$sway" 2>/dev/null; wait; ((status == 0)) || cat "$runtime/sway.log" >&2; rm -rf "$runtime"' EXIT
     printf '%s\n' 'xwayland disable' 'default_border normal' \
         'output X11-1 position 0 0 scale 1' 'output X11-2 position 1024 0 scale 2' >"$runtime/config"
     as=()

@@ -20,11 +20,11 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -35,6 +35,18 @@ const char *const choiceBoxes[] = {"txt1", "txt2", "txt3", "txt4", "txt5", "txt6
 QString colour(QRgb pixel)
 {
     return QColor(pixel).name();
+}
+
+// A built-in picture's bake for the scale, read from its file, not through
+// the window's choice of it.
+QImage bake(const char *name, const char *suffix, qreal ratio)
+{
+    const QString file = ratio == 1 ? QStringLiteral(":/assets/%1.%2").arg(name, suffix)
+                                    : QStringLiteral(":/assets/%1@%2x.%3").arg(QLatin1String(name)).arg(ratio).arg(suffix);
+    QImage image(file);
+    if (image.isNull())
+        qFatal("no picture %s", qPrintable(file));
+    return image.convertToFormat(QImage::Format_ARGB32);
 }
 
 QByteArray run(const QString &program, const QStringList &arguments)
@@ -51,17 +63,18 @@ QByteArray run(const QString &program, const QStringList &arguments)
 std::optional<QPoint> findPatch(const QImage &image, const QImage &patch)
 {
     const auto row = [](const QImage &of, int y) { return reinterpret_cast<const QRgb *>(of.constScanLine(y)); };
+    const auto liesAt = [&](int x, int y) {
+        for (int dy = 1; dy < patch.height(); ++dy)
+            if (!std::equal(row(patch, dy), row(patch, dy) + patch.width(), row(image, y + dy) + x))
+                return false;
+        return true;
+    };
+    const QRgb *first = row(patch, 0), *firstEnd = first + patch.width();
     for (int y = 0; y + patch.height() <= image.height(); ++y) {
         const QRgb *line = row(image, y), *end = line + image.width();
-        for (const QRgb *at = line; (at = std::search(at, end, row(patch, 0), row(patch, 0) + patch.width())) != end; ++at) {
-            const auto x = int(at - line);
-            const auto lies = [&](int dy) { return std::equal(row(patch, dy), row(patch, dy) + patch.width(), row(image, y + dy) + x); };
-            bool whole = true;
-            for (int dy = 1; dy < patch.height() && whole; ++dy)
-                whole = lies(dy);
-            if (whole)
-                return QPoint(x, y);
-        }
+        for (const QRgb *at = std::search(line, end, first, firstEnd); at != end; at = std::search(at + 1, end, first, firstEnd))
+            if (liesAt(int(at - line), y))
+                return QPoint(int(at - line), y);
     }
     return std::nullopt;
 }
@@ -144,7 +157,7 @@ QImage ScreenMoveTest::shown(qreal ratio) const
     const QString output = qEnvironmentVariable(ratio == 1 ? "NUPO_OUTPUT_WINDOW_1" : "NUPO_OUTPUT_WINDOW_2");
     const QImage display = QImage::fromData(run(QStringLiteral("import"), {QStringLiteral("-window"), output, QStringLiteral("png:-")}))
                                .convertToFormat(QImage::Format_RGB32);
-    const QImage &picture = control<platform::PicturePanel>("Main")->picture().image(ratio);
+    const QImage picture = bake("main", ratio == 1 ? "bmp" : "png", ratio);
     const QRect head(QPoint(160, 42) * ratio, QSize(150, 24) * ratio);
     const std::optional<QPoint> found = findPatch(display, picture.copy(head).convertToFormat(QImage::Format_RGB32));
     if (!found)
@@ -163,7 +176,7 @@ QString ScreenMoveTest::differences(const QImage &screen, qreal ratio) const
     // The input panel's picture wherever no control lies over it, to its
     // bottom-right corner.
     const auto *main = control<platform::PicturePanel>("Main");
-    const QImage &picture = main->picture().image(ratio);
+    const QImage picture = bake("main", ratio == 1 ? "bmp" : "png", ratio);
     QRegion controls;
     for (const QWidget *child : main->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         controls |= onSurface(child, ratio).toAlignedRect();
@@ -180,10 +193,10 @@ QString ScreenMoveTest::differences(const QImage &screen, qreal ratio) const
     const auto *judge = control<platform::ImageBox>("imgJudge");
     const QPoint corner = onSurface(judge, ratio).topLeft().toPoint();
     const bool mascot = std::ranges::any_of(std::array{"nupo1", "nupo2"}, [&](const char *name) {
-        const QImage &frame = control<platform::ImageBox>(name)->picture()->image(ratio);
+        const QImage frame = bake(name, "ico", ratio);
         for (int y = 0; y < frame.height(); ++y)
             for (int x = 0; x < frame.width(); ++x)
-                if (qAlpha(frame.pixel(x, y)) == 255 && screen.pixel(corner + QPoint(x, y)) != frame.pixel(x, y))
+                if (qAlpha(frame.pixel(x, y)) == 255 && screen.pixel(corner + QPoint(x, y)) != (frame.pixel(x, y) | 0xFF000000))
                     return false;
         return true;
     });
@@ -200,7 +213,12 @@ QString ScreenMoveTest::differences(const QImage &screen, qreal ratio) const
         for (int x = lined.left(); x <= lined.right(); ++x)
             for (int y : {lined.top(), lined.bottom()})
                 if (screen.pixel(x, y) != box->palette().color(QPalette::WindowText).rgb())
-                    return QStringLiteral("%1's border is broken at %2,%3 (%4) at %5").arg(name).arg(x).arg(y).arg(colour(screen.pixel(x, y))).arg(ratio);
+                    return QStringLiteral("%1's border is broken at %2,%3 (%4) at %5")
+                        .arg(name)
+                        .arg(x)
+                        .arg(y)
+                        .arg(colour(screen.pixel(x, y)))
+                        .arg(ratio);
         for (int x = inside.left(); x <= inside.right(); ++x)
             for (int y : {inside.top(), inside.bottom()})
                 if (screen.pixel(x, y) != qRgb(255, 255, 255))
