@@ -2,10 +2,14 @@
 
 #include "platform/plain_paint.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -130,6 +134,19 @@ int layOut(QTextLayout &layout, qreal width, qreal height, int following)
 
 } // namespace
 
+qreal boldMissing(const QFont &font, qreal ratio)
+{
+    const QFontInfo shown(font);
+    if (ratio <= 1 || !shown.bold())
+        return 0;
+    const QString family = shown.family();
+    const QStringList styles = QFontDatabase::styles(family);
+    if (std::ranges::any_of(styles, [&](const QString &style) { return QFontDatabase::weight(family, style) >= QFont::Bold; }))
+        return 0;
+    constexpr qreal widening = 1.0 / 24;
+    return (ratio - 1) * shown.pixelSize() * widening / ratio;
+}
+
 CaptionLabel::CaptionLabel(QWidget *parent, Qt::Alignment alignment)
     : QLabel(parent)
 {
@@ -208,6 +225,10 @@ void CaptionLabel::paintEvent(QPaintEvent *)
     painter.setPen(palette().color(QPalette::WindowText));
     for (int i = 0; i < shown; ++i)
         layout.lineAt(i).draw(&painter, QPointF(0, 0));
+    // At the scale of the surface it is drawn on.
+    if (const qreal widened = boldMissing(font(), painter.deviceTransform().m22()); widened > 0)
+        for (int i = 0; i < shown; ++i)
+            layout.lineAt(i).draw(&painter, QPointF(widened, widened));
 }
 
 } // namespace platform

@@ -4,6 +4,13 @@
 
 namespace platform {
 
+// A face without a bold of its own is made bold by the font engine, which
+// widens each glyph by a 24th of its size in pixels at 1; at a larger scale
+// it widens by as many device pixels alone, and the caption reads as
+// regular. The rest, in the window's units, by which a caption label draws
+// its lines again down and to the right; 0 where nothing is missing.
+qreal boldMissing(const QFont &font, qreal ratio);
+
 // A transparent label whose caption is always plain text, wrapped at its
 // width (inside a long word too) and cut at its height.
 class CaptionLabel final : public QLabel {

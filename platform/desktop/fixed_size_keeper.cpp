@@ -1,6 +1,7 @@
 #include "platform/desktop/fixed_size_keeper.h"
 
 #include <QEvent>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
@@ -54,6 +55,10 @@ void FixedSizeKeeper::watch(QWindow &native)
         if (native.windowStates() & Qt::WindowMaximized)
             yield();
     });
+    // The toolkit keeps the window's size in device pixels across a screen
+    // of another scale, and its size hints too; queued, so that the size the
+    // toolkit gives for the new scale has come.
+    connect(&native, &QWindow::screenChanged, this, &FixedSizeKeeper::fixAgain, Qt::QueuedConnection);
     // The window system's reports reach the native window every time; the
     // widget hears of one only when it differs from what the program last
     // asked for itself, so the report that the window is normal again,
@@ -68,6 +73,17 @@ void FixedSizeKeeper::yield()
     fixed = window.minimumSize();
     window.setMinimumSize(0, 0);
     window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void FixedSizeKeeper::fixAgain()
+{
+    const QSize size = window.minimumSize();
+    if (fixed || size != window.maximumSize())
+        return;
+    // Set to the same size, the hints would not be sent again.
+    window.setMinimumSize(0, 0);
+    window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window.setFixedSize(size);
 }
 
 void FixedSizeKeeper::keep()

@@ -18,7 +18,8 @@ namespace platform {
 // normal again at once, and the fixed size comes back with it. From full
 // screen, which a smaller window may keep, it asks back as well, keeping
 // its size throughout. Every window the program opens takes it, the warning
-// box too.
+// box too. On a screen of another scale it keeps its size in the window's
+// units.
 void yieldFixedSizeWhenMaximised(QWidget &window);
 
 // The compositor's maximised size has to be taken until the compositor
@@ -38,6 +39,7 @@ protected:
 private:
     void watch(QWindow &native);
     void yield();
+    void fixAgain();
     void keep();
 
     QWidget &window;

@@ -123,26 +123,45 @@ QFont largestFitting(QFont font, const std::function<bool(const QFont &)> &fits)
     return font;
 }
 
+// A move to another screen, or from Qt 6.6 on a change of the screen's scale.
+bool changesScale(QEvent::Type type)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (type == QEvent::DevicePixelRatioChange)
+        return true;
+#endif
+    return type == QEvent::ScreenChangeInternal;
+}
+
 // A fit waits until the window's first paint is on the screen, where it costs
 // the start nothing (the first one loads the Japanese face, which that paint
 // does not need), unless its control needs its font before: on the focus,
-// typed or composed text, or a paint that shows text or the caret.
-class PendingFit final : public QObject {
+// typed or composed text, or a paint that shows text or the caret. Once made,
+// it is made again whenever the control moves to another screen, whose scale
+// it may be judged at.
+class ControlFit final : public QObject {
 public:
-    // Not the control's child: a text box drops its kept pixels on every
-    // event of a child, as its deletion.
-    PendingFit(QWidget &control, std::function<void()> fit, std::function<bool()> paintNeedsFont)
-        : control(&control)
+    // The window's, not the control's child: a text box drops its kept
+    // pixels on every event of a child.
+    ControlFit(QWidget &control, std::function<void()> fit, std::function<bool()> paintNeedsFont)
+        : QObject(control.window())
+        , control(&control)
         , fit(std::move(fit))
         , paintNeedsFont(std::move(paintNeedsFont))
     {
         waiting().push_back(this);
         control.installEventFilter(this);
-        connect(&control, &QObject::destroyed, this, &QObject::deleteLater);
     }
 
     bool eventFilter(QObject *, QEvent *event) override
     {
+        if (changesScale(event->type())) {
+            if (made && control)
+                fit();
+            return false;
+        }
+        if (made)
+            return false;
         switch (event->type()) {
         case QEvent::FocusIn:
         case QEvent::KeyPress:
@@ -171,8 +190,8 @@ public:
     static void runAll()
     {
         queued = false;
-        const std::vector<QPointer<PendingFit>> fits = std::exchange(waiting(), {});
-        for (const QPointer<PendingFit> &fit : fits)
+        const std::vector<QPointer<ControlFit>> fits = std::exchange(waiting(), {});
+        for (const QPointer<ControlFit> &fit : fits)
             if (fit)
                 fit->run();
     }
@@ -181,17 +200,15 @@ private:
     void run()
     {
         std::erase(waiting(), this);
-        const std::function<void()> toRun = std::exchange(fit, {});
-        deleteLater();
-        if (!control || !toRun)
+        if (made || !control)
             return;
-        control->removeEventFilter(this);
-        toRun();
+        made = true;
+        fit();
     }
 
-    static std::vector<QPointer<PendingFit>> &waiting()
+    static std::vector<QPointer<ControlFit>> &waiting()
     {
-        static std::vector<QPointer<PendingFit>> fits;
+        static std::vector<QPointer<ControlFit>> fits;
         return fits;
     }
 
@@ -199,9 +216,10 @@ private:
     QPointer<QWidget> control;
     std::function<void()> fit;
     std::function<bool()> paintNeedsFont;
+    bool made = false;
 };
 
-void fitTypedLineNow(QLineEdit &box, int innerHeight)
+void fitTypedLineNow(QLineEdit &box, const QFont &asked, int innerHeight)
 {
     const qreal ratio = box.devicePixelRatioF();
     const qreal top = box.mapTo(box.window(), QPoint(0, 0)).y() * ratio;
@@ -216,12 +234,12 @@ void fitTypedLineNow(QLineEdit &box, int innerHeight)
         QFont font;
     };
     static std::optional<Fitted> last;
-    if (!last || last->asked != box.font() || last->height != box.height() || last->innerHeight != innerHeight
+    if (!last || last->asked != asked || last->height != box.height() || last->innerHeight != innerHeight
         || last->surface != surface) {
         const bool bordered = innerHeight < box.height();
         const int height = box.height();
-        last = Fitted{box.font(), height, innerHeight, surface,
-                      largestFitting(inWindowUnits(box.font()), [=](const QFont &font) {
+        last = Fitted{asked, height, innerHeight, surface,
+                      largestFitting(inWindowUnits(asked), [=](const QFont &font) {
                           return lineHeight(font) <= innerHeight && QFontMetrics(font).height() <= innerHeight
                               && (!bordered || clearOfBorder(font, height, innerHeight, surface));
                       })};
@@ -229,13 +247,13 @@ void fitTypedLineNow(QLineEdit &box, int innerHeight)
     box.setFont(last->font);
 }
 
-void fitCaptionNow(QPushButton &button)
+void fitCaptionNow(QPushButton &button, const QFont &asked)
 {
     QStyleOptionButton option;
     option.initFrom(&button);
     option.text = button.text();
     const QRect contents = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
-    button.setFont(largestFitting(inWindowUnits(button.font()), [&button, contents](const QFont &font) {
+    button.setFont(largestFitting(inWindowUnits(asked), [&button, contents](const QFont &font) {
         const QFontMetrics metrics(font);
         return metrics.horizontalAdvance(button.text()) <= contents.width() - 2 * faceBesideCaption
             && metrics.tightBoundingRect(button.text()).height() <= contents.height();
@@ -256,14 +274,14 @@ QFont inWindowUnits(QFont font)
 // alike in every font.
 void fitTypedLine(QLineEdit &box, int innerHeight)
 {
-    new PendingFit(
-        box, [&box, innerHeight] { fitTypedLineNow(box, innerHeight); },
+    new ControlFit(
+        box, [&box, asked = box.font(), innerHeight] { fitTypedLineNow(box, asked, innerHeight); },
         [&box] { return box.hasFocus() || !box.text().isEmpty(); });
 }
 
 void fitCaption(QPushButton &button)
 {
-    new PendingFit(button, [&button] { fitCaptionNow(button); }, [] { return true; });
+    new ControlFit(button, [&button, asked = button.font()] { fitCaptionNow(button, asked); }, [] { return true; });
 }
 
 } // namespace platform

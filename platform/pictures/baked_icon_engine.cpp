@@ -68,6 +68,15 @@ QPixmap BakedIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::Stat
     return shown;
 }
 
+// Asked for a size at a scale, the icon gives the file of that size before the
+// scale: the window system takes the icon's every size so at the screen's
+// scale (X11 made its list of 64, 80 and five times 96 at 2), and finds the
+// one it needs among them itself. A paint takes the scale's pixels in paint().
+QPixmap BakedIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale)
+{
+    return pixmap(scale > 0 ? (QSizeF(size) / scale).toSize() : size, mode, state);
+}
+
 void BakedIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state)
 {
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : qApp->devicePixelRatio();

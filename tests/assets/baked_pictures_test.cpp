@@ -10,6 +10,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -134,7 +136,9 @@ void BakedPicturesTest::fileFormat()
         QCOMPARE(int(data[24]), 8); // bits a pixel, the toolkit's writer's only depth for a palette
         QCOMPARE(int(data[25]), 3); // palette colours
         QCOMPARE(data.mid(37, 4), QByteArray("PLTE"));
-        QCOMPARE(bigEndian32(data, 33), 16 * 3);
+        // The picture's 16 colours first, then the mixes of two of them.
+        const int entries = bigEndian32(data, 33) / 3;
+        QVERIFY2(entries >= 16 && entries <= 256 && bigEndian32(data, 33) % 3 == 0, qPrintable(QString::number(entries)));
         Palette palette{};
         for (int i = 0; i < 16; ++i)
             palette[i] = qRgb(quint8(data[41 + 3 * i]), quint8(data[42 + 3 * i]), quint8(data[43 + 3 * i])) & 0xFFFFFF;
@@ -193,6 +197,68 @@ void BakedPicturesTest::fileFormat()
                 QCOMPARE(qAlpha(image.pixel(x, y)) == 0, icon.transparent(x, y));
             }
     }
+}
+
+void BakedPicturesTest::edgesMixTheirTwoColours_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QRgb>("orange");
+    for (double scale : {1.25, 1.5, 1.75, 2.5})
+        for (const auto &[picture, orange] : {std::pair{"main.bmp", QRgb(0xFF9833)}, std::pair{"kekka.bmp", QRgb(0xFF9900)}}) {
+            const QString file = atScale(QString::fromLatin1(picture), scale, "png");
+            QTest::newRow(qPrintable(file)) << file << orange;
+        }
+}
+
+// Where an orange band meets the white ground inside a pixel, the pixel is
+// a mix of the two: the nearest of the picture's 16 colours showed as a pink
+// fringe (a quarter orange became FFCCCC). Measured at every pixel that alone
+// lies between an orange and a white one, across or down: within three
+// levels of the line between them.
+void BakedPicturesTest::edgesMixTheirTwoColours()
+{
+    QFETCH(QString, file);
+    QFETCH(QRgb, orange);
+    const QImage image = QImage(resource(file)).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!image.isNull());
+    constexpr QRgb white = 0xFFFFFF;
+    // How far the colour lies from the line between the two, in levels.
+    const auto offTheLine = [&](QRgb pixel) {
+        const std::array<double, 3> along{0, double(qGreen(white) - qGreen(orange)), double(qBlue(white) - qBlue(orange))};
+        const std::array<double, 3> at{double(qRed(pixel) - qRed(orange)), double(qGreen(pixel) - qGreen(orange)),
+                                       double(qBlue(pixel) - qBlue(orange))};
+        const double length = std::hypot(along[1], along[2]);
+        const double t = (at[1] * along[1] + at[2] * along[2]) / (length * length);
+        if (t < 0 || t > 1)
+            return 255.0;
+        return std::hypot(at[0] - t * along[0], at[1] - t * along[1], at[2] - t * along[2]);
+    };
+    int measured = 0, off = 0;
+    double worst = 0;
+    QString first;
+    for (int y = 1; y + 1 < image.height(); ++y)
+        for (int x = 1; x + 1 < image.width(); ++x) {
+            const QRgb pixel = rgb(image.pixel(x, y));
+            const auto between = [&](QPoint step) {
+                const QRgb one = rgb(image.pixel(QPoint(x, y) - step)), other = rgb(image.pixel(QPoint(x, y) + step));
+                return (one == orange && other == white) || (one == white && other == orange);
+            };
+            if (pixel == orange || pixel == white || !(between({1, 0}) || between({0, 1})))
+                continue;
+            ++measured;
+            const double distance = offTheLine(pixel);
+            worst = std::max(worst, distance);
+            if (distance > 3 && !off++)
+                first = QStringLiteral("%1,%2 is %3").arg(x).arg(y).arg(pixel, 6, 16, QLatin1Char('0'));
+        }
+    QVERIFY2(measured > 0, "no orange meets white: the test measures nothing");
+    QVERIFY2(!off, qPrintable(QStringLiteral("%1 of %2 pixels between orange and white are off the line between them, "
+                                             "up to %3 levels (%4)")
+                                  .arg(off)
+                                  .arg(measured)
+                                  .arg(worst, 0, 'f', 1)
+                                  .arg(first)));
+    qInfo("%s: %d pixels between orange and white, at most %.1f levels off the line", qPrintable(file), measured, worst);
 }
 
 // The tool writes each file the program holds, and the program holds no

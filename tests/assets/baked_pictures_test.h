@@ -13,6 +13,8 @@ private slots:
 
     void fileFormat_data();
     void fileFormat();
+    void edgesMixTheirTwoColours_data();
+    void edgesMixTheirTwoColours();
     void bakesAreTheProgramsPicturesAndNoMore();
     void windowsFileIconIsFrame1();
     void committedFileIsWhatItsSourceBakesTo_data();

@@ -16,10 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -114,8 +116,10 @@ private slots:
     void controlsLeaveThePaintedLinesWhole();
     void typedLineClearsTheBorder();
     void topicKeepsItsSizeAgainstThePictures();
+    void windowIconHoldsEachSizeOnce();
     void resultPanelCoversWhatItCovers();
     void verdictAndCaptionKeepTheirSizeAgainstThePictures();
+    void verdictIsAsBoldAsAtOne();
     void returnShowsTheInputPanelBesideTheResultPanel();
 
 private:
@@ -295,6 +299,26 @@ void ScaledDisplayTest::topicKeepsItsSizeAgainstThePictures()
     QVERIFY2(differs.isEmpty(), qPrintable(differs));
 }
 
+// The window system is given frame 1 at each size it is drawn at, once, at
+// every scale, and a panel takes the one it needs (at 2 it was given 64, 80
+// and five times 96).
+void ScaledDisplayTest::windowIconHoldsEachSizeOnce()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(form->winId()), QStringLiteral("-notype"),
+                                          QStringLiteral("32c"), QStringLiteral("_NET_WM_ICON")});
+    QVERIFY(xprop.waitForFinished(10000));
+    const QByteArray said = xprop.readAllStandardOutput();
+    QList<quint32> values;
+    for (const QByteArray &value : said.mid(said.indexOf('=') + 1).split(','))
+        values << value.trimmed().toUInt();
+    QStringList sizes;
+    for (qsizetype at = 0; at + 1 < values.size(); at += 2 + qsizetype(values[at]) * values[at + 1])
+        sizes << QStringLiteral("%1x%2").arg(values[at]).arg(values[at + 1]);
+    const QStringList drawn{"32x32", "40x40", "48x48", "56x56", "64x64", "80x80", "96x96"};
+    QVERIFY2(sizes == drawn, qPrintable(QStringLiteral("at %1 the window icon holds %2").arg(ratio).arg(sizes.join(u' '))));
+}
+
 // Where the result panel's edge falls inside a device pixel, the pixel is
 // the result panel's: the input panel beneath must not show beside it.
 void ScaledDisplayTest::resultPanelCoversWhatItCovers()
@@ -343,6 +367,44 @@ void ScaledDisplayTest::verdictAndCaptionKeepTheirSizeAgainstThePictures()
                             .arg(captionInk.width())
                             .arg(smallest.width())
                             .arg(largest.width())));
+}
+
+// The verdict's face has no bold of its own, so the font engine makes it
+// bold, by as much at any scale as at 1: on the display its ink covers as
+// much of the label, within a tenth, as the label drawn at 1 (it fell from
+// 23.1 % at 1 to 18.3 % at 2 and 17.0 % at 3, close to regular text). Ink is
+// counted by how far each pixel has gone from the ground to the text's
+// colour, so that the soft edges weigh alike at every scale.
+void ScaledDisplayTest::verdictIsAsBoldAsAtOne()
+{
+    QVERIFY(control("Kekka")->isVisible());
+    const QImage screen = shown(true);
+    QVERIFY(!screen.isNull());
+    auto *verdict = control<QLabel>("lblKekka");
+    const int text = qGreen(verdict->palette().color(QPalette::WindowText).rgb());
+    const auto ink = [text](QRgb pixel, QRgb ground) {
+        return std::clamp(double(qGreen(ground) - qGreen(pixel)) / (qGreen(ground) - text), 0.0, 1.0);
+    };
+    const QRect label = wholePixels(onSurface(verdict));
+    double inked = 0;
+    for (int y = label.top(); y <= label.bottom(); ++y)
+        for (int x = label.left(); x <= label.right(); ++x)
+            inked += ink(screen.pixel(x, y), panelPixel("Kekka", x, y));
+    QImage atOne(verdict->size(), QImage::Format_RGB32);
+    atOne.fill(Qt::white);
+    verdict->render(&atOne, {}, {}, QWidget::DrawChildren);
+    double inkedAtOne = 0;
+    for (int y = 0; y < atOne.height(); ++y)
+        for (int x = 0; x < atOne.width(); ++x)
+            inkedAtOne += ink(atOne.pixel(x, y), qRgb(255, 255, 255));
+    const double share = inked / (label.width() * label.height());
+    const double shareAtOne = inkedAtOne / (atOne.width() * atOne.height());
+    qInfo("at %g the verdict's ink covers %.1f %% of its label, %.1f %% at 1", ratio, 100 * share, 100 * shareAtOne);
+    QVERIFY2(std::abs(share - shareAtOne) <= 0.1 * shareAtOne,
+             qPrintable(QStringLiteral("at %1 the verdict's ink covers %2 % of its label on the display, %3 % at 1")
+                            .arg(ratio)
+                            .arg(100 * share, 0, 'f', 1)
+                            .arg(100 * shareAtOne, 0, 'f', 1)));
 }
 
 // Back on the input screen, the pixels the result panel held at its edges

@@ -94,6 +94,7 @@ void ScaledWindowTest::backgroundIsItsSourceAtTheScale()
     int compared = 0;
     const double db = psnr(screen, expected, area, controls, compared);
     QVERIFY(compared > area.width() * area.height() / 2);
+    qInfo("%s: %.1f dB at %g", qPrintable(panel), db, scale);
     QVERIFY2(db >= 33, qPrintable(QStringLiteral("%1 dB at %2").arg(db, 0, 'f', 1).arg(scale)));
 }
 
@@ -128,7 +129,11 @@ void ScaledWindowTest::windowIconIsTheToolkitsIconOfEveryFrame1_data()
     QTest::newRow("40 disabled") << QSize(40, 40) << QIcon::Disabled;
 }
 
-// Asked at the test's scale, as the window system asks.
+// Asked at the test's scale, as the window system asks: it takes each
+// size's pixels as that size (X11's list of the icon's sizes), so the icon
+// gives the file as the toolkit's icon of the same pixmaps gives it at 1; at
+// the scale, the toolkit's gave 64, 80 and five times 96 pixels for the seven
+// sizes at 2.
 void ScaledWindowTest::windowIconIsTheToolkitsIconOfEveryFrame1()
 {
     QFETCH(QSize, size);
@@ -140,7 +145,7 @@ void ScaledWindowTest::windowIconIsTheToolkitsIconOfEveryFrame1()
     QCOMPARE(shown.availableSizes(), expected.availableSizes());
     QCOMPARE(shown.actualSize(size, mode), expected.actualSize(size, mode));
     const QPixmap got = shown.pixmap(size, mode);
-    const QPixmap want = expected.pixmap(size, mode);
+    const QPixmap want = expected.pixmap(size, 1.0, mode);
     QCOMPARE(got.size(), want.size());
     QCOMPARE(got.devicePixelRatio(), want.devicePixelRatio());
     QCOMPARE(got.toImage().convertToFormat(QImage::Format_ARGB32), want.toImage().convertToFormat(QImage::Format_ARGB32));

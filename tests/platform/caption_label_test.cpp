@@ -51,6 +51,8 @@ QImage wholeLayout(const platform::CaptionLabel &label, qreal scale)
     QPainter painter(&image);
     painter.setPen(label.palette().color(QPalette::WindowText));
     layout.draw(&painter, QPointF(0, 0));
+    if (const qreal widened = platform::boldMissing(label.font(), scale); widened > 0)
+        layout.draw(&painter, QPointF(widened, widened));
     return image;
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
+#include <utility>
 
 namespace bake {
 
@@ -30,21 +32,99 @@ QImage BakedImage::toIndexed() const
     return image;
 }
 
+namespace {
+
 // Weighted RGB distance ("redmean"): close to how far apart two colours look,
 // without leaving integer arithmetic, so every machine bakes the same bytes.
-int nearestIndex(const Palette &palette, QRgb colour)
+long distance(QRgb one, QRgb other)
+{
+    const long meanRed = (qRed(one) + qRed(other)) / 2;
+    const long r = qRed(one) - qRed(other);
+    const long g = qGreen(one) - qGreen(other);
+    const long b = qBlue(one) - qBlue(other);
+    return ((512 + meanRed) * r * r >> 8) + 4 * g * g + ((767 - meanRed) * b * b >> 8);
+}
+
+// Mixes go in sixteenths from one colour to the other.
+constexpr int mixSteps = 16;
+constexpr std::size_t largestPalette = 256;
+
+QRgb mixOf(QRgb from, QRgb to, int step)
+{
+    const auto channel = [&](int a, int b) { return (a * (mixSteps - step) + b * step + mixSteps / 2) / mixSteps; };
+    return qRgb(channel(qRed(from), qRed(to)), channel(qGreen(from), qGreen(to)), channel(qBlue(from), qBlue(to)));
+}
+
+// The colour of the picture's own, or the mix of two of them, nearest to a
+// drawn pixel; a mix is taken where the pixel lies nearer the line between
+// the two than to any one colour.
+QRgb nearestMix(const Palette &palette, QRgb colour)
+{
+    QRgb best = palette[std::size_t(nearestIndex(palette, colour))];
+    long bestDistance = distance(colour, best);
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        for (std::size_t j = i + 1; j < palette.size(); ++j) {
+            const QRgb from = palette[i], to = palette[j];
+            const long dr = qRed(to) - qRed(from), dg = qGreen(to) - qGreen(from), db = qBlue(to) - qBlue(from);
+            const long length = dr * dr + dg * dg + db * db;
+            if (length == 0)
+                continue;
+            const long along = (qRed(colour) - qRed(from)) * dr + (qGreen(colour) - qGreen(from)) * dg
+                + (qBlue(colour) - qBlue(from)) * db;
+            const long step = std::clamp((along * mixSteps * 2 + length) / (2 * length), 1L, long(mixSteps - 1));
+            const QRgb mixed = mixOf(from, to, int(step));
+            if (const long d = distance(colour, mixed); d < bestDistance) {
+                best = mixed;
+                bestDistance = d;
+            }
+        }
+    return best;
+}
+
+// The picture's colours, then the mixes the most pixels take, as many as a
+// palette of one byte holds; a pixel whose mix is left out takes the nearest
+// of those.
+void toMixedPalette(BakedImage &image, const QImage &rendered, const Palette &palette)
+{
+    std::map<QRgb, QRgb> chosen;
+    std::map<QRgb, long> used;
+    for (int y = 0; y < rendered.height(); ++y)
+        for (int x = 0; x < rendered.width(); ++x) {
+            const QRgb colour = rendered.pixel(x, y) & 0xFFFFFF;
+            auto found = chosen.find(colour);
+            if (found == chosen.end())
+                found = chosen.emplace(colour, nearestMix(palette, colour)).first;
+            ++used[found->second];
+        }
+    std::vector<std::pair<long, QRgb>> mixes;
+    for (const auto &[mix, pixels] : used)
+        if (std::ranges::find(palette, mix) == palette.end())
+            mixes.emplace_back(-pixels, mix);
+    std::ranges::sort(mixes);
+    for (const auto &[pixels, mix] : mixes)
+        if (image.palette.size() < largestPalette)
+            image.palette.push_back(mix);
+    std::map<QRgb, std::uint8_t> indexOf;
+    for (int y = 0; y < rendered.height(); ++y)
+        for (int x = 0; x < rendered.width(); ++x) {
+            const QRgb mix = chosen[rendered.pixel(x, y) & 0xFFFFFF];
+            auto found = indexOf.find(mix);
+            if (found == indexOf.end())
+                found = indexOf.emplace(mix, std::uint8_t(nearestIndex(image.palette, mix))).first;
+            image.indices.push_back(found->second);
+        }
+}
+
+} // namespace
+
+int nearestIndex(std::span<const QRgb> palette, QRgb colour)
 {
     int best = 0;
     long bestDistance = std::numeric_limits<long>::max();
     for (int i = 0; i < int(palette.size()); ++i) {
-        const long meanRed = (qRed(colour) + qRed(palette[i])) / 2;
-        const long r = qRed(colour) - qRed(palette[i]);
-        const long g = qGreen(colour) - qGreen(palette[i]);
-        const long b = qBlue(colour) - qBlue(palette[i]);
-        const long distance = ((512 + meanRed) * r * r >> 8) + 4 * g * g + ((767 - meanRed) * b * b >> 8);
-        if (distance < bestDistance) {
+        if (const long d = distance(colour, palette[std::size_t(i)]); d < bestDistance) {
             best = i;
-            bestDistance = distance;
+            bestDistance = d;
         }
     }
     return best;
@@ -81,8 +161,12 @@ BakeResult bakeSvg(const QString &path, const PictureSource &picture, double sca
         renderer.render(&painter, drawn);
     }
 
-    BakedImage image{size, picture.palette, {}, {}};
+    BakedImage image{size, {picture.palette.begin(), picture.palette.end()}, {}, {}};
     image.indices.reserve(std::size_t(size.width() * size.height()));
+    if (scale != 1) {
+        toMixedPalette(image, rendered, picture.palette);
+        return {image, {}};
+    }
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             image.indices.push_back(std::uint8_t(nearestIndex(picture.palette, rendered.pixel(x, y))));
@@ -101,7 +185,7 @@ BakeResult bakeGrid(const QString &path, const PictureSource &picture)
     if (lines.size() != height + 1 || !lines.last().isEmpty())
         return {{}, QStringLiteral("%1: must have %2 lines, each ending in a line break").arg(path).arg(height)};
 
-    BakedImage image{picture.size, picture.palette, {}, {}};
+    BakedImage image{picture.size, {picture.palette.begin(), picture.palette.end()}, {}, {}};
     for (int y = 0; y < height; ++y) {
         const QByteArray &line = lines[y];
         if (line.size() != width)

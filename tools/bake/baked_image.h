@@ -6,15 +6,18 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace bake {
 
 // A picture reduced to its palette: one index a pixel, rows from the top,
-// and for icons which pixels are transparent (those have index 0).
+// and for icons which pixels are transparent (those have index 0). The
+// palette is the picture's 16 colours; a background above 1x adds up to 240
+// mixes of two of them after those.
 struct BakedImage {
     QSize size;
-    Palette palette;
+    std::vector<QRgb> palette;
     std::vector<std::uint8_t> indices;
     std::vector<bool> transparent;
 
@@ -34,10 +37,11 @@ struct BakeResult {
 };
 
 // The palette entry nearest to a colour; the first of equals wins.
-int nearestIndex(const Palette &palette, QRgb colour);
+int nearestIndex(std::span<const QRgb> palette, QRgb colour);
 
 // The SVG drawn at the scale; the picture's size times the scale, a part
-// pixel at the right and bottom edge counted whole.
+// pixel at the right and bottom edge counted whole. Above 1x a pixel where
+// two colours meet takes their mix, as drawn.
 BakeResult bakeSvg(const QString &path, const PictureSource &picture, double scale);
 // A grid of the picture's size.
 BakeResult bakeGrid(const QString &path, const PictureSource &picture);

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QImageWriter>
 
+#include <span>
+
 namespace bake {
 
 namespace {
@@ -43,9 +45,10 @@ void putInfoHeader(QByteArray &out, int width, int height, int imageBytes, int p
     put32(out, 0);  // all colours important
 }
 
-void putPalette(QByteArray &out, const Palette &palette)
+// The picture's own 16 colours: the 4-bit files hold no mixes.
+void putPalette(QByteArray &out, const std::vector<QRgb> &palette)
 {
-    for (QRgb colour : palette) {
+    for (QRgb colour : std::span(palette).first(16)) {
         out.append(char(qBlue(colour)));
         out.append(char(qGreen(colour)));
         out.append(char(qRed(colour)));
