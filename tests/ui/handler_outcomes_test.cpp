@@ -4,10 +4,12 @@
 // colours, the input screen after a warning, the warning box gone after OK,
 // and the caret after the desktop changes its flash time.
 
+#include "platform/accessibility/accessible_factory.h"
 #include "tests/support/sequence_source.h"
 #include "tests/support/window_fixture.h"
 #include "ui/form1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -102,6 +104,7 @@ class HandlerOutcomesTest final : public QObject, private WindowFixture {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -114,6 +117,7 @@ private slots:
     void warningLeavesTheInputScreen();
     void warningBoxClosesForGoodAfterOk_data();
     void warningBoxClosesForGoodAfterOk();
+    void assistiveTechnologyFindsTheCoveredControlsInvisible();
     void caretFollowsANewFlashTime_data();
     void caretFollowsANewFlashTime();
 
@@ -139,6 +143,12 @@ private:
 
     std::unique_ptr<SequenceSource> source;
 };
+
+void HandlerOutcomesTest::initTestCase()
+{
+    // The faces a screen reader finds, as the program gives them.
+    platform::installAccessibleInterfaces();
+}
 
 void HandlerOutcomesTest::init()
 {
@@ -453,6 +463,30 @@ void HandlerOutcomesTest::warningBoxClosesForGoodAfterOk()
     QString saw;
     if (!QTest::qWaitFor([&] { return showsTheInputPanel(saw); }, 5000))
         QFAIL(qPrintable(QStringLiteral("after OK %1").arg(saw)));
+}
+
+// Shown, the result panel covers the input panel's controls: a screen
+// reader finds them invisible, as a sighted user sees them go; back, visible.
+// (What it is told as they go is heard only over a real accessibility bus:
+// screen_reader.)
+void HandlerOutcomesTest::assistiveTechnologyFindsTheCoveredControlsInvisible()
+{
+    box("txt1")->setText(QStringLiteral("a"));
+    box("txt2")->setText(QStringLiteral("b"));
+    QStringList covered = boxNames();
+    covered << QStringLiteral("imgJudge");
+    QString saw;
+    for (const bool result : {true, false, true}) {
+        QVERIFY2(result ? judge(saw) : giveBack(Return::Click, saw), qPrintable(saw));
+        QStringList wrong;
+        for (const QString &name : covered)
+            if (QAccessible::queryAccessibleInterface(control(name))->state().invisible != result)
+                wrong << name;
+        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("with the %1 screen a screen reader finds %2 %3")
+                                                 .arg(result ? QStringLiteral("result") : QStringLiteral("input"),
+                                                      wrong.join(u", "),
+                                                      result ? QStringLiteral("visible") : QStringLiteral("invisible"))));
+    }
 }
 
 void HandlerOutcomesTest::caretFollowsANewFlashTime_data()
