@@ -63,9 +63,14 @@ class WaylandEndTest(WindowTestCase):
     def test_closing_the_window_ends_the_program_within_a_second_every_time(self):
         for round_ in range(1, ROUNDS + 1):
             at = self.start(self.desktop.socket)
-            if COMPOSITOR in ("sway", "kwin"):
-                await_("the compositor to focus the window", self.desktop.compositor.focuses_the_window, seconds=10)
             xdg_surface, toplevel = self.protocol.toplevels()[0]
+            if COMPOSITOR in ("sway", "kwin"):
+                # The compositor's close goes to its active window: this one
+                # once the keyboard is on it (KWin tells no other way).
+                await_("the compositor to focus the window", self.desktop.compositor.focuses_the_window, seconds=10)
+                surface = self.protocol.surface(xdg_surface)
+                await_(f"round {round_}: the keyboard on the window, wl_surface@{surface}",
+                       lambda: self.protocol.focus("wl_keyboard") == surface, seconds=15)
             since = self.protocol.mark()
             self.desktop.close(at)
             # The program takes its window down as the close reaches it.
