@@ -68,6 +68,10 @@ QString described(const QRect &rect)
     return QStringLiteral("(%1, %2) %3 x %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
+// A paint on the offscreen screen takes milliseconds; this is room for a
+// loaded machine, and short, as a test that fails waits it out in each row.
+constexpr int paintDeadline = 3000;
+
 // The result panel's place in the layout: down to 4 pixels above the client
 // area's bottom, over the mascot.
 const QRect resultPlace(0, 0, 327, 313);
@@ -219,7 +223,7 @@ bool HandlerOutcomesTest::showsEveryBoxAsItIs(QString &saw)
 bool HandlerOutcomesTest::judge(QString &saw)
 {
     clickWindowAt(mascotCentre());
-    return QTest::qWaitFor([&] { return showsTheResultPanel(saw); }, 5000);
+    return QTest::qWaitFor([&] { return showsTheResultPanel(saw); }, paintDeadline);
 }
 
 bool HandlerOutcomesTest::giveBack(Return how, QString &saw)
@@ -231,7 +235,7 @@ bool HandlerOutcomesTest::giveBack(Return how, QString &saw)
         back->setFocus(Qt::TabFocusReason);
         QTest::keyClick(back, Qt::Key_Space);
     }
-    return QTest::qWaitFor([&] { return showsTheInputPanel(saw); }, 5000);
+    return QTest::qWaitFor([&] { return showsTheInputPanel(saw); }, paintDeadline);
 }
 
 void HandlerOutcomesTest::returnShowsEveryEntryAsTyped_data()
@@ -267,7 +271,7 @@ void HandlerOutcomesTest::returnShowsEveryEntryAsTyped()
                 changed << QStringLiteral("%1 holds \"%2\", typed \"%3\"").arg(names[i], box(names[i])->text(), entries[i]);
         if (!changed.isEmpty())
             QFAIL(qPrintable(QStringLiteral("round %1: after もういちど %2").arg(round).arg(changed.join(u"; "))));
-        if (!QTest::qWaitFor([&] { return showsEveryBoxAsItIs(saw); }, 5000))
+        if (!QTest::qWaitFor([&] { return showsEveryBoxAsItIs(saw); }, paintDeadline))
             QFAIL(qPrintable(QStringLiteral("round %1: after もういちど %2").arg(round).arg(saw)));
     }
 }
@@ -325,7 +329,7 @@ void HandlerOutcomesTest::panelShowsItsPaletteOnTheScreen()
         box("txt2")->setText(QStringLiteral("b"));
         if (!judge(saw))
             QFAIL(qPrintable(saw));
-    } else if (!QTest::qWaitFor([&] { return showsTheInputPanel(saw); }, 5000)) {
+    } else if (!QTest::qWaitFor([&] { return showsTheInputPanel(saw); }, paintDeadline)) {
         QFAIL(qPrintable(saw));
     }
     QWidget *panel = control(QTest::currentDataTag());
@@ -400,7 +404,7 @@ void HandlerOutcomesTest::warningLeavesTheInputScreen()
     QVERIFY2(QTest::qWaitFor([&] { return boxes > 0 && !QApplication::activeModalWidget(); }, 5000),
              qPrintable(QStringLiteral("%1 warning boxes shown and closed within 5 s of the click").arg(boxes)));
     closer.stop();
-    if (!QTest::qWaitFor([&] { return showsTheInputPanel(saw) && showsEveryBoxAsItIs(saw); }, 5000))
+    if (!QTest::qWaitFor([&] { return showsTheInputPanel(saw) && showsEveryBoxAsItIs(saw); }, paintDeadline))
         QFAIL(qPrintable(QStringLiteral("after the warning %1").arg(saw)));
     QCOMPARE(boxes, 1);
     QCOMPARE(control<QLabel>("lblKekka")->text(), verdict);
@@ -461,7 +465,7 @@ void HandlerOutcomesTest::warningBoxClosesForGoodAfterOk()
     QVERIFY2(opened == expected,
              qPrintable(QStringLiteral("the warning box opened %1 times, not %2").arg(opened).arg(expected)));
     QString saw;
-    if (!QTest::qWaitFor([&] { return showsTheInputPanel(saw); }, 5000))
+    if (!QTest::qWaitFor([&] { return showsTheInputPanel(saw); }, paintDeadline))
         QFAIL(qPrintable(QStringLiteral("after OK %1").arg(saw)));
 }
 
