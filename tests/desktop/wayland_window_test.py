@@ -15,7 +15,7 @@ import shutil
 import subprocess
 import tempfile
 
-from testing import arguments, layout, main, stop
+from testing import arguments, layout, main, poll_until, stop, xdotool
 from wayland_desktop import (NORMAL, TWICE, WindowTestCase, await_, click, click_control, drag, find_patch, key, screen,
                              type_text)
 
@@ -59,17 +59,35 @@ class WaylandWindowTest(WindowTestCase):
     def start(self):
         return super().start(self.socket)
 
-    def title_button(self, right_top, name):
-        click(right_top, -TITLE_BUTTONS[name], -15)
+    def title_button(self, right_top, name, toplevel=None):
+        """Clicks a button of the title bar Qt draws; on that toplevel's, once
+        the compositor has the pointer over it: on a loaded machine a nested
+        compositor can take the click before it has seen the pointer come."""
+        if toplevel is None:
+            click(right_top, -TITLE_BUTTONS[name], -15)
+            return
+        x, y = right_top[0] - TITLE_BUTTONS[name], right_top[1] - 15
+        surface = self.protocol.surface(next(xdg for xdg, top in self.protocol.toplevels() if top == toplevel))
+        since = self.protocol.mark()
+        xdotool("mousemove", x + 1, y, "mousemove", x, y)
+
+        def over_it():
+            moved = any(iface == "wl_pointer" and msg in ("enter", "motion")
+                        for _, iface, _, msg, _ in self.protocol.messages(since))
+            return moved and self.protocol.focus("wl_pointer") == surface
+
+        poll_until(f"the pointer over the {name} button of wl_surface@{surface}", over_it, 15,
+                   lambda: f"the pointer on wl_surface@{self.protocol.focus('wl_pointer')}; {self.protocol.pointer(since)}")
+        xdotool("click", 1)
 
     def maximise(self, right_top, toplevel, what, nth):
         """Clicks maximise and sees the compositor maximise the window, and
         the window ask to be normal again and be given its size back."""
         since = self.protocol.mark()
         with self.living_through(f"the {nth} maximise of {what}"):
-            self.title_button(right_top, "maximise")
+            self.title_button(right_top, "maximise", toplevel)
             self.protocol.await_message(f"the {nth} maximise never happened to {what}: the click did not reach its "
-                                        f"button", since, True, "xdg_toplevel", "set_maximized", toplevel)
+                                        f"button", since, True, "xdg_toplevel", "set_maximized", toplevel, seconds=15)
             self.protocol.await_message(f"the compositor never maximised {what} the {nth} time", since, False,
                                         "xdg_toplevel", "configure", toplevel, r"([6-9]\d\d|\d{4}), \d+, array\[\d+\]")
             _, asked = self.protocol.await_message(f"{what} never asked to be normal again after the {nth} maximise",
