@@ -11,12 +11,12 @@
 #include <QBackingStore>
 #include <QFile>
 #include <QPainter>
-#include <QScreen>
 #include <QSet>
 #include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {

@@ -15,9 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QStyleHints>
@@ -25,7 +23,7 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <functional>
+#include <algorithm>
 #include <memory>
 
 namespace {
