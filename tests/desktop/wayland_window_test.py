@@ -15,7 +15,7 @@ import shutil
 import subprocess
 import tempfile
 
-from testing import arguments, layout, main, stop
+from testing import arguments, layout, main, poll_until, stop, xdotool
 from wayland_desktop import (NORMAL, TWICE, WindowTestCase, await_, click, click_control, drag, find_patch, key, screen,
                              type_text)
 
@@ -59,17 +59,39 @@ class WaylandWindowTest(WindowTestCase):
     def start(self):
         return super().start(self.socket)
 
-    def title_button(self, right_top, name):
-        click(right_top, -TITLE_BUTTONS[name], -15)
+    def title_button(self, right_top, name, toplevel=None):
+        """Clicks a button of the title bar Qt draws; of that toplevel's once
+        the compositor has the pointer over it."""
+        if toplevel is None:
+            click(right_top, -TITLE_BUTTONS[name], -15)
+            return
+        self.pointer_over((right_top[0] - TITLE_BUTTONS[name], right_top[1] - 15), toplevel, f"the {name} button")
+        xdotool("click", 1)
+
+    def pointer_over(self, at, toplevel, what):
+        """Moves the pointer there and waits for the compositor to have it on
+        that toplevel's surface: on a loaded machine a nested compositor can
+        take a click before it has seen the pointer come."""
+        surface = self.protocol.surface(next(xdg for xdg, top in self.protocol.toplevels() if top == toplevel))
+        since = self.protocol.mark()
+        xdotool("mousemove", at[0] + 1, at[1], "mousemove", at[0], at[1])
+
+        def over_it():
+            moved = any(iface == "wl_pointer" and msg in ("enter", "motion")
+                        for _, iface, _, msg, _ in self.protocol.messages(since))
+            return moved and self.protocol.focus("wl_pointer") == surface
+
+        poll_until(f"the pointer over {what} of wl_surface@{surface}", over_it, 15,
+                   lambda: f"the pointer on wl_surface@{self.protocol.focus('wl_pointer')}; {self.protocol.pointer(since)}")
 
     def maximise(self, right_top, toplevel, what, nth):
         """Clicks maximise and sees the compositor maximise the window, and
         the window ask to be normal again and be given its size back."""
         since = self.protocol.mark()
         with self.living_through(f"the {nth} maximise of {what}"):
-            self.title_button(right_top, "maximise")
+            self.title_button(right_top, "maximise", toplevel)
             self.protocol.await_message(f"the {nth} maximise never happened to {what}: the click did not reach its "
-                                        f"button", since, True, "xdg_toplevel", "set_maximized", toplevel)
+                                        f"button", since, True, "xdg_toplevel", "set_maximized", toplevel, seconds=15)
             self.protocol.await_message(f"the compositor never maximised {what} the {nth} time", since, False,
                                         "xdg_toplevel", "configure", toplevel, r"([6-9]\d\d|\d{4}), \d+, array\[\d+\]")
             _, asked = self.protocol.await_message(f"{what} never asked to be normal again after the {nth} maximise",
@@ -80,6 +102,7 @@ class WaylandWindowTest(WindowTestCase):
     def drag_edge(self, right_top, toplevel, what, nth):
         since = self.protocol.mark()
         with self.living_through(f"the {nth} drag of an edge of {what}"):
+            self.pointer_over((right_top[0] + 1, right_top[1] + 40), toplevel, "its right edge")
             drag((right_top[0] + 1, right_top[1] + 40), (right_top[0] + 80, right_top[1] + 90))
             self.protocol.await_message(f"the {nth} resize never happened to {what}: the drag did not start at its "
                                         f"edge", since, True, "xdg_toplevel", "resize", toplevel)
@@ -87,7 +110,8 @@ class WaylandWindowTest(WindowTestCase):
     def window_menu(self, right_top, toplevel, what, nth):
         since = self.protocol.mark()
         with self.living_through(f"the {nth} window menu of {what}"):
-            click(right_top, -100, -15, button=3)
+            self.pointer_over((right_top[0] - 100, right_top[1] - 15), toplevel, "its title bar")
+            xdotool("click", 3)
             self.protocol.await_message(f"the window menu was never asked for on {what} the {nth} time", since, True,
                                         "xdg_toplevel", "show_window_menu", toplevel)
 
