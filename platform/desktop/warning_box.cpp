@@ -1,5 +1,6 @@
 #include "platform/desktop/warning_box.h"
 
+#include "platform/controls/quoted_text.h"
 #include "platform/desktop/fixed_size_keeper.h"
 
 #include <QEvent>
@@ -7,8 +8,10 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QWindow>
 
@@ -74,20 +77,103 @@ private:
     const QWidget &window;
 };
 
+// The toolkit lays a message box's text out whole, unwrapped first, before
+// the box shows: a choice of megabytes would hold the program for minutes
+// and make a box taller than any screen. The quotes are cut short, and
+// shorter each time the box comes out larger than its screen, before its
+// native window maps.
+class FitToScreen final : public QObject {
+public:
+    FitToScreen(QMessageBox &box, const QString &warning, const std::vector<core::Quote> &quotes)
+        : QObject(&box)
+        , box(box)
+        , warning(warning)
+        , quotes(quotes)
+    {
+        box.setText(drawnText(warning, quotes, bound));
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Resize || fitting)
+            return false;
+        // Each text set sizes the box again, which resizes it if it changes.
+        fitting = true;
+        while (!fits() && bound.characters > 1) {
+            bound = {bound.characters / 2, std::max<qsizetype>(1, bound.lines / 2)};
+            box.setText(drawnText(warning, quotes, bound));
+        }
+        fitting = false;
+        return false;
+    }
+
+private:
+    // Room for a frame, its title bar as high as the toolkit assumes when it
+    // sees none.
+    static constexpr int frameWidth = 20;
+    static constexpr int frameHeight = 40;
+
+    bool fits() const
+    {
+        const QSize screen = box.screen()->availableGeometry().size();
+        return box.width() + frameWidth <= screen.width() && box.height() + frameHeight <= screen.height();
+    }
+
+    QMessageBox &box;
+    const QString &warning;
+    const std::vector<core::Quote> &quotes;
+    // A few lines of the box's width; enough to know the choice by.
+    QuoteBound bound{200, 5};
+    bool fitting = false;
+};
+
+// The window takes no input while the box is open; the close that a
+// compositor asks for from its own title bar, overview or command is input
+// too. It also comes between two openings of the box, when nothing blocks it.
+class RefuseClose final : public QObject {
+public:
+    explicit RefuseClose(QWidget &window)
+        : window(window)
+    {
+        window.installEventFilter(this);
+    }
+
+    ~RefuseClose() override { window.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &window || event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    QWidget &window;
+};
+
 } // namespace
 
-void showWarningBox(QWidget &window, const QString &title, const QString &warning)
+void showWarningBox(QWidget &window, const QString &title, const QString &warning,
+                    const std::vector<core::Quote> &quotes)
 {
+    const RefuseClose refuseClose(window);
     // The warning goes in the main text, shown as plain text, so that typed
     // markup is shown as typed and never loads or draws anything.
-    QMessageBox box(QMessageBox::NoIcon, title, warning, QMessageBox::Ok, &window);
+    QMessageBox box(QMessageBox::NoIcon, title, QString(), QMessageBox::Ok, &window);
     box.setTextFormat(Qt::PlainText);
+    new FitToScreen(box, warning, quotes);
+    // Read whole, however much of it shows.
+    box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->setAccessibleName(warning);
     QAbstractButton *ok = box.button(QMessageBox::Ok);
     // The desktop's theme may give the caption as a mnemonic of its own
     // toolkit ("_OK"), which would show as typed.
     ok->setText(QStringLiteral("OK"));
     // Read with the focused button, however a screen reader takes the box in.
-    ok->setAccessibleDescription(box.text());
+    ok->setAccessibleDescription(warning);
     makeRoomForTitle(box);
     yieldFixedSizeWhenMaximised(box);
     new OverClientArea(box, window);

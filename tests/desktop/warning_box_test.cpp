@@ -7,7 +7,13 @@
 #include "tests/support/window_fixture.h"
 #include "ui/form1.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QTest>
 
 class WarningBoxTest final : public QObject {
@@ -15,7 +21,76 @@ class WarningBoxTest final : public QObject {
 
 private slots:
     void isADialogOverTheWindow();
+    void fitsTheScreenWhateverTheChoice_data();
+    void fitsTheScreenWhateverTheChoice();
+    void keepsEachTypedTextToItsDirection_data();
+    void keepsEachTypedTextToItsDirection();
 };
+
+namespace {
+
+bool varied(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return true;
+    return false;
+}
+
+// What the display holds where the widget lies, once two reads in a row
+// agree and show more than one colour; null if that never happens in 5 s.
+QImage settledOnScreen(const QWidget &widget)
+{
+    QImage last;
+    QImage settled;
+    QTest::qWaitFor(
+        [&] {
+            const QPoint at = widget.mapTo(widget.window(), QPoint());
+            const QImage read = widget.screen()
+                                    ->grabWindow(widget.window()->winId(), at.x(), at.y(), widget.width(), widget.height())
+                                    .toImage()
+                                    .convertToFormat(QImage::Format_RGB32);
+            if (read == last && varied(read))
+                settled = read;
+            last = read;
+            return !settled.isNull();
+        },
+        5000);
+    return settled;
+}
+
+// The box's text as it reached the screen, the box then closed.
+QImage shownWarningText(QWidget &form)
+{
+    QImage text;
+    bool closed = false;
+    QTimer reader;
+    reader.callOnTimeout([&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+            return;
+        reader.stop();
+        text = settledOnScreen(*box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
+        box->button(QMessageBox::Ok)->click();
+        closed = true;
+    });
+    reader.start(10);
+    QTest::mouseClick(findControl(form, "imgJudge"), Qt::LeftButton);
+    QTest::qWaitFor([&] { return closed; }, 10000);
+    return text;
+}
+
+// The verdict as it reached the screen, then back to the input panel.
+QImage shownVerdict(QWidget &form)
+{
+    QTest::mouseClick(findControl(form, "imgJudge"), Qt::LeftButton);
+    const QImage verdict = settledOnScreen(*findControl(form, "lblKekka"));
+    QTest::mouseClick(findControl(form, "comBack"), Qt::LeftButton);
+    return verdict;
+}
+
+} // namespace
 
 void WarningBoxTest::isADialogOverTheWindow()
 {
@@ -42,6 +117,84 @@ void WarningBoxTest::isADialogOverTheWindow()
     QVERIFY2(window.contains(box), qPrintable(seen));
     QVERIFY2(qAbs(offset.x()) <= 2, qPrintable(seen));
     QVERIFY2(qAbs(offset.y()) <= 40, qPrintable(seen));
+}
+
+void WarningBoxTest::fitsTheScreenWhateverTheChoice_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("3,000 characters") << QString(3000, u'長');
+    QTest::newRow("10,000 lines") << QStringLiteral("行\n").repeated(10000);
+    QTest::newRow("10 MB on one line") << QString(5 * 1024 * 1024, u'長');
+    QTest::newRow("10 MB of short lines") << QStringLiteral("ab\n").repeated(3 * 1024 * 1024);
+    QTest::newRow("a wide word of 100,000") << QString(100000, u'W');
+}
+
+// The box opens at once and whole on its screen, its OK on it, and a screen
+// reader is still given the whole warning.
+void WarningBoxTest::fitsTheScreenWhateverTheChoice()
+{
+    QFETCH(QString, choice);
+    SequenceSource source;
+    ui::Form1 form(source);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    findControl<QLineEdit>(form, "txt1")->setText(choice);
+    const ShownWarningBox shown = openWarningBox(form);
+    QVERIFY2(shown.closed, "no warning box opened");
+    QVERIFY2(shown.geometry.isValid(), qPrintable(QStringLiteral("the box never showed at its own size: ") + shown.lastSeen));
+    const QString seen = QStringLiteral("the box at %1, its OK at %2, the screen %3")
+                             .arg(described(shown.geometry), described(shown.okGeometry), described(shown.screen));
+    QVERIFY2(shown.screen.contains(shown.geometry), qPrintable(seen));
+    QVERIFY2(shown.screen.contains(shown.okGeometry), qPrintable(seen));
+    QVERIFY2(shown.okDescription == QStringLiteral("2個ないと、「") + choice + QStringLiteral("」に決まりだよ。"),
+             qPrintable(QStringLiteral("OK describes %1 characters, not the whole warning").arg(shown.okDescription.size())));
+}
+
+void WarningBoxTest::keepsEachTypedTextToItsDirection_data()
+{
+    QTest::addColumn<bool>("verdict");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("looksLike");
+    // Turned by hand behind a left-to-right mark: a format character too,
+    // which a line takes the height of its font for, as it does the override's.
+    const QString turned = QChar(0x200E) + QStringLiteral("cba");
+    const QString override = QChar(0x202E) + QStringLiteral("abc");
+    QTest::newRow("warning, an override") << false << override << turned;
+    QTest::newRow("verdict, an override") << true << override << turned;
+    // An isolate the user leaves open around the override.
+    const QString isolate = QChar(0x2067) + override;
+    QTest::newRow("warning, an open isolate") << false << isolate << turned;
+    QTest::newRow("verdict, an open isolate") << true << isolate << turned;
+}
+
+// A choice typed with a right-to-left override shows its own letters turned
+// and leaves the program's words around it in their order: on the screen it
+// reads as the same text typed turned round by hand.
+void WarningBoxTest::keepsEachTypedTextToItsDirection()
+{
+    QFETCH(bool, verdict);
+    QFETCH(QString, typed);
+    QFETCH(QString, looksLike);
+    SequenceSource source;
+    ui::Form1 form(source);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    findControl<QLineEdit>(form, "Odai")->setText(QStringLiteral("お題"));
+    findControl<QLineEdit>(form, "txt2")->setText(verdict ? QStringLiteral("x") : QString());
+    const auto shown = [&](const QString &choice) {
+        findControl<QLineEdit>(form, "txt1")->setText(choice);
+        return verdict ? shownVerdict(form) : shownWarningText(form);
+    };
+    const QImage expected = shown(looksLike);
+    QVERIFY2(!expected.isNull(), "the text typed turned round never settled on the screen");
+    const QImage seen = shown(typed);
+    QVERIFY2(!seen.isNull(), "the text with the override never settled on the screen");
+    if (seen != expected) {
+        seen.save(QStringLiteral("seen.png"));
+        expected.save(QStringLiteral("expected.png"));
+    }
+    QVERIFY2(seen == expected, "on the screen the program's words around the choice are not as with the choice turned by hand "
+                               "(seen.png, expected.png)");
 }
 
 QTEST_MAIN(WarningBoxTest)
