@@ -97,7 +97,8 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() != QEvent::Resize || fitting)
+        // Only as the box is sized to show: a maximised box fills its screen.
+        if (event->type() != QEvent::Resize || fitting || (box.windowHandle() && box.windowHandle()->isVisible()))
             return false;
         // Each text set sizes the box again, which resizes it if it changes.
         fitting = true;

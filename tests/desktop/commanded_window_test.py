@@ -80,6 +80,23 @@ class Sway:
         if done.returncode != 0:
             raise AssertionError(f"swaymsg {command}: {done.stdout}{done.stderr}")
 
+    def close_the_window(self):
+        """Asks for the main window's close, wherever the focus is."""
+        window = next(node["id"] for node in self.windows()
+                      if (node["geometry"]["width"], node["geometry"]["height"]) == tuple(layout.client))
+        self.run(f"[con_id={window}] {self.CLOSE}")
+
+    def windows(self):
+        tree = json.loads(subprocess.run(["swaymsg", "-s", self.ipc, "-t", "get_tree"], capture_output=True,
+                                         text=True, check=True).stdout)
+        nodes, found = [tree], []
+        while nodes:
+            node = nodes.pop()
+            if node.get("app_id") == "jp.nupo.handan":
+                found.append(node)
+            nodes += node.get("nodes", []) + node.get("floating_nodes", [])
+        return found
+
     def focuses_the_window(self):
         tree = json.loads(subprocess.run(["swaymsg", "-s", self.ipc, "-t", "get_tree"], capture_output=True,
                                          text=True, check=True).stdout)
@@ -138,6 +155,12 @@ class KWin:
                                   + call, capture_output=True, text=True)
             if done.returncode != 0:
                 raise AssertionError(f"kwin's scripting refused {command}: {done.stderr}")
+
+    def close_the_window(self):
+        """Asks for the main window's close, wherever the focus is: the one
+        normal window, not the box, a dialog of it."""
+        self.run("(workspace.windowList ? workspace.windowList() : workspace.clientList()).forEach("
+                 "w => { if (w.normalWindow && !w.transient) w.closeWindow(); });")
 
     def focuses_the_window(self):
         # KWin activates a new window itself, and its scripting has no reply
@@ -250,6 +273,15 @@ class CommandedWindowTest(WindowTestCase):
             return shown != painted
 
         self.box_stays_over_the_window(self.start(), covered)
+
+    def test_the_window_cannot_be_closed_while_the_warning_box_is_open(self):
+        def close(main):
+            since = self.protocol.mark()
+            self.compositor.close_the_window()
+            self.protocol.await_message("the compositor's close never reached the window", since, False,
+                                        "xdg_toplevel", "close", main)
+
+        self.box_refuses_the_close(self.start(), close)
 
     def test_warning_box_survives_the_commands_and_the_entries_are_kept(self):
         at = self.start()

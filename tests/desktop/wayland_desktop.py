@@ -355,6 +355,30 @@ class WindowTestCase(unittest.TestCase):
         self.judge()
         self.assert_running()
 
+    def box_refuses_the_close(self, at, close):
+        """Opens the warning box, has close(main toplevel) ask for the window's
+        close, and sees the program and the box go on: the box keeps the
+        keyboard, Return closes it, and the kept entries make a judgement.
+        Return comes after the close, so a close the program took would have
+        ended it first."""
+        main = self.protocol.toplevels()[0][1]
+        click_control(at, "Odai")
+        type_text("lunch\tcurry")
+        _, since = self.open_warning_box(at, main)
+        self.box_keeps_the_keyboard(since)
+        with self.living_through("the window's close while the warning box was open"):
+            close(main)
+            box = self.box_keeps_the_keyboard(since)
+            mark = self.protocol.mark()
+            key("Return")
+            self.protocol.await_message("the warning box never closed on Return after the window's close", mark, True,
+                                        "xdg_toplevel", "destroy", box)
+        at = self.settled("the window after the warning")
+        click_control(at, "txt2")
+        type_text("noodles")
+        self.judge()
+        self.assert_running()
+
     def judge(self):
         """Makes a judgement from what the window holds; where the input screen
         shows again afterwards."""
