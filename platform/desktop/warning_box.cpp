@@ -13,9 +13,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform {
 
@@ -130,6 +132,12 @@ private:
     bool fitting = false;
 };
 
+// Whether the compositor gives the box the keyboard back when it asks.
+enum class Activation { Untried, Granted, Refused };
+
+// How long a compositor that grants activation takes to, on a loaded machine.
+constexpr std::chrono::milliseconds activationWait{250};
+
 // The window takes no input while the box is open; the close that a
 // compositor asks for from its own title bar, overview or command is input
 // too. It also comes between two openings of the box, when nothing blocks it.
@@ -179,13 +187,36 @@ void showWarningBox(QWidget &window, const QString &title, const QString &warnin
     yieldFixedSizeWhenMaximised(box);
     new OverClientArea(box, window);
     // Some compositors hand the keyboard to the blocked window when it is
-    // clicked, and sway raises it over the box: the box then opens again, as
-    // a new window of the focused one, which takes the keyboard on top.
+    // clicked, and sway raises it over the box. The box asks for the
+    // keyboard back, which KWin grants; mutter 43 and sway refuse it (sway
+    // marks the box urgent), and there the box opens again, as a new window
+    // of the focused one, which takes the keyboard on top. Once refused and
+    // never granted, the box opens again at once.
+    static Activation activation = Activation::Untried;
     bool reopen = false;
+    QTimer refused;
+    refused.setSingleShot(true);
+    refused.setInterval(activationWait);
+    const auto openAgain = [&] {
+        reopen = true;
+        box.done(QMessageBox::Ok);
+    };
+    QObject::connect(&refused, &QTimer::timeout, &box, [&] {
+        if (activation != Activation::Granted)
+            activation = Activation::Refused;
+        openAgain();
+    });
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &box, [&](QWindow *focused) {
-        if (focused && focused == window.windowHandle() && box.isVisible()) {
-            reopen = true;
-            box.done(QMessageBox::Ok);
+        if (focused && focused == box.windowHandle() && refused.isActive()) {
+            refused.stop();
+            activation = Activation::Granted;
+        } else if (focused && focused == window.windowHandle() && box.isVisible()) {
+            if (activation == Activation::Refused) {
+                openAgain();
+                return;
+            }
+            box.windowHandle()->requestActivate();
+            refused.start();
         }
     });
     do {

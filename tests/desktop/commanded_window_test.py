@@ -44,6 +44,8 @@ class Sway:
     WINDOW_ACTIONS = [FULL_SCREEN, [("floating disable", None, LARGER), ("floating enable", None, ANY_SIZE)], RESIZE]
     BOX_ACTIONS = [FULL_SCREEN, RESIZE]
     CLOSE = "kill"
+    # sway only marks a window urgent that asks for the keyboard.
+    GRANTS_ACTIVATION = False
     FULL_SCREEN_COMMAND = FULL_SCREEN[0][0]
     TILE_COMMAND = "floating disable"
 
@@ -119,6 +121,7 @@ class KWin:
     WINDOW_ACTIONS = [[(f"{ACTIVE}.fullScreen = true;", "unset_fullscreen", LARGER)]]
     BOX_ACTIONS = WINDOW_ACTIONS
     CLOSE = f"{ACTIVE}.closeWindow();"
+    GRANTS_ACTIVATION = True
     FULL_SCREEN_COMMAND = WINDOW_ACTIONS[0][0][0]
     TILE_COMMAND = None
 
@@ -272,7 +275,7 @@ class CommandedWindowTest(WindowTestCase):
             shown = screen().crop((at[0] + left, at[1] + row, at[0] + right, at[1] + row + 1)).tobytes()
             return shown != painted
 
-        self.box_stays_over_the_window(self.start(), covered)
+        self.box_stays_over_the_window(self.start(), covered, same_box=self.compositor.GRANTS_ACTIVATION)
 
     def test_the_window_cannot_be_closed_while_the_warning_box_is_open(self):
         def close(main):
