@@ -196,6 +196,7 @@ void showWarningBox(QWidget &window, const QString &title, const QString &warnin
     bool reopen = false;
     QTimer refused;
     refused.setSingleShot(true);
+    refused.setTimerType(Qt::PreciseTimer);
     refused.setInterval(activationWait);
     const auto openAgain = [&] {
         reopen = true;
