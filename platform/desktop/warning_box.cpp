@@ -202,12 +202,14 @@ void showWarningBox(QWidget &window, const QString &title, const QString &warnin
         reopen = true;
         box.done(QMessageBox::Ok);
     };
-    QObject::connect(&refused, &QTimer::timeout, &box, [&] {
+    // Made last, so gone first: nothing below runs as the box and the timer go.
+    const QObject watching;
+    QObject::connect(&refused, &QTimer::timeout, &watching, [&] {
         if (activation != Activation::Granted)
             activation = Activation::Refused;
         openAgain();
     });
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &box, [&](QWindow *focused) {
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &watching, [&](QWindow *focused) {
         if (focused && focused == box.windowHandle() && refused.isActive()) {
             refused.stop();
             activation = Activation::Granted;
