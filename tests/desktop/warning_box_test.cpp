@@ -8,12 +8,15 @@
 #include "ui/form1.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
+#include <functional>
 #include <QTest>
 
 class WarningBoxTest final : public QObject {
@@ -29,65 +32,61 @@ private slots:
 
 namespace {
 
-bool varied(const QImage &image)
+// What the display holds there, in the screen's coordinates.
+QImage readBack(const QRect &place)
 {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != image.pixel(0, 0))
-                return true;
-    return false;
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, place.x(), place.y(), place.width(), place.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
-// What the display holds where the widget lies, once two reads in a row
-// agree and show more than one colour; null if that never happens in 5 s.
-QImage settledOnScreen(const QWidget &widget)
+// The first read there that the one before it equals and that is wanted,
+// polled for up to 5 s; null if none came. The last read is kept in last.
+QImage settledOnScreen(const QRect &place, const std::function<bool(const QImage &)> &wanted, QImage &last)
 {
-    QImage last;
     QImage settled;
+    QImage before;
     QTest::qWaitFor(
         [&] {
-            const QPoint at = widget.mapTo(widget.window(), QPoint());
-            const QImage read = widget.screen()
-                                    ->grabWindow(widget.window()->winId(), at.x(), at.y(), widget.width(), widget.height())
-                                    .toImage()
-                                    .convertToFormat(QImage::Format_RGB32);
-            if (read == last && varied(read))
-                settled = read;
-            last = read;
+            last = readBack(place);
+            if (last == before && wanted(last))
+                settled = last;
+            before = last;
             return !settled.isNull();
         },
         5000);
     return settled;
 }
 
-// The box's text as it reached the screen, the box then closed.
-QImage shownWarningText(QWidget &form)
+QRect placeOnScreen(const QWidget &widget)
 {
-    QImage text;
+    return {widget.mapToGlobal(QPoint()), widget.size()};
+}
+
+// The box as it reached the screen, once its frame shows the box's own
+// background in its corner and wanted holds; the box then closed.
+QImage shownWarningBox(QWidget &form, const std::function<bool(const QImage &)> &wanted, QRect &place, QImage &last)
+{
+    QImage box;
     bool closed = false;
     QTimer reader;
     reader.callOnTimeout([&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!shown || !shown->windowHandle() || !shown->windowHandle()->isExposed())
             return;
         reader.stop();
-        text = settledOnScreen(*box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
-        box->button(QMessageBox::Ok)->click();
+        place = placeOnScreen(*shown);
+        const QRgb background = shown->palette().color(QPalette::Window).rgb();
+        box = settledOnScreen(
+            place, [&](const QImage &read) { return read.pixel(1, 1) == background && wanted(read); }, last);
+        shown->button(QMessageBox::Ok)->click();
         closed = true;
     });
     reader.start(10);
     QTest::mouseClick(findControl(form, "imgJudge"), Qt::LeftButton);
     QTest::qWaitFor([&] { return closed; }, 10000);
-    return text;
-}
-
-// The verdict as it reached the screen, then back to the input panel.
-QImage shownVerdict(QWidget &form)
-{
-    QTest::mouseClick(findControl(form, "imgJudge"), Qt::LeftButton);
-    const QImage verdict = settledOnScreen(*findControl(form, "lblKekka"));
-    QTest::mouseClick(findControl(form, "comBack"), Qt::LeftButton);
-    return verdict;
+    return box;
 }
 
 } // namespace
@@ -169,7 +168,9 @@ void WarningBoxTest::keepsEachTypedTextToItsDirection_data()
 
 // A choice typed with a right-to-left override shows its own letters turned
 // and leaves the program's words around it in their order: on the screen it
-// reads as the same text typed turned round by hand.
+// reads as the same text typed turned round by hand. Each read waits for the
+// screen to have changed from what it showed before, so that no frame of
+// the last step is taken for the next.
 void WarningBoxTest::keepsEachTypedTextToItsDirection()
 {
     QFETCH(bool, verdict);
@@ -181,20 +182,42 @@ void WarningBoxTest::keepsEachTypedTextToItsDirection()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     findControl<QLineEdit>(form, "Odai")->setText(QStringLiteral("お題"));
     findControl<QLineEdit>(form, "txt2")->setText(verdict ? QStringLiteral("x") : QString());
-    const auto shown = [&](const QString &choice) {
-        findControl<QLineEdit>(form, "txt1")->setText(choice);
-        return verdict ? shownVerdict(form) : shownWarningText(form);
-    };
-    const QImage expected = shown(looksLike);
-    QVERIFY2(!expected.isNull(), "the text typed turned round never settled on the screen");
-    const QImage seen = shown(typed);
-    QVERIFY2(!seen.isNull(), "the text with the override never settled on the screen");
-    if (seen != expected) {
-        seen.save(QStringLiteral("seen.png"));
+    auto *txt1 = findControl<QLineEdit>(form, "txt1");
+    const auto any = [](const QImage &) { return true; };
+    QImage last;
+    QImage expected;
+    QImage seen;
+    if (verdict) {
+        // The input screen under the verdict, the choice typed.
+        const QRect place = placeOnScreen(*findControl(form, "lblKekka"));
+        txt1->setText(looksLike);
+        const QImage input = settledOnScreen(place, any, last);
+        QVERIFY2(!input.isNull(), "the input screen never settled on the screen");
+        QTest::mouseClick(findControl(form, "imgJudge"), Qt::LeftButton);
+        expected = settledOnScreen(place, [&](const QImage &read) { return read != input; }, last);
+        QVERIFY2(!expected.isNull(), "the verdict typed turned round never settled on the screen");
+        QTest::mouseClick(findControl(form, "comBack"), Qt::LeftButton);
+        QVERIFY2(!settledOnScreen(place, [&](const QImage &read) { return read == input; }, last).isNull(),
+                 "the input screen never came back after もういちど");
+        txt1->setText(typed);
+        QTest::mouseClick(findControl(form, "imgJudge"), Qt::LeftButton);
+        seen = settledOnScreen(place, [&](const QImage &read) { return read == expected; }, last);
+    } else {
+        QRect place;
+        txt1->setText(looksLike);
+        expected = shownWarningBox(form, any, place, last);
+        QVERIFY2(!expected.isNull(), "the box with the text typed turned round never settled on the screen");
+        QVERIFY2(!settledOnScreen(place, [&](const QImage &read) { return read != expected; }, last).isNull(),
+                 "the box never left the screen on OK");
+        txt1->setText(typed);
+        seen = shownWarningBox(form, [&](const QImage &read) { return read == expected; }, place, last);
+    }
+    if (seen.isNull()) {
+        last.save(QStringLiteral("seen.png"));
         expected.save(QStringLiteral("expected.png"));
     }
-    QVERIFY2(seen == expected, "on the screen the program's words around the choice are not as with the choice turned by hand "
-                               "(seen.png, expected.png)");
+    QVERIFY2(!seen.isNull(), "on the screen the program's words around the choice never showed as with the choice "
+                             "turned by hand (the last read in seen.png, expected.png)");
 }
 
 QTEST_MAIN(WarningBoxTest)
