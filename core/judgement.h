@@ -2,7 +2,9 @@
 
 #include "core/judge.h"
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace core {
 
@@ -13,9 +15,18 @@ struct Entries {
 
 enum class OutcomeKind { Warning, Verdict };
 
+// Where a typed text lies in the text built around it, in UTF-16 units: it is
+// drawn apart from the program's words, which its direction must not turn.
+struct Quote {
+    std::size_t start;
+    std::size_t length;
+    bool operator==(const Quote &) const = default;
+};
+
 struct Outcome {
     OutcomeKind kind;
     Text text;
+    std::vector<Quote> quotes;
     bool operator==(const Outcome &) const = default;
 };
 

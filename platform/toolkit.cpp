@@ -1,5 +1,6 @@
 #include "platform/toolkit.h"
 
+#include "platform/controls/caption_label.h"
 #include "platform/controls/covered_controls.h"
 #include "platform/controls/image_box.h"
 #include "platform/desktop/warning_box.h"
@@ -24,9 +25,12 @@ core::Text text(const QLineEdit &box)
     return box.text().toStdU16String();
 }
 
-void setCaption(QLabel &label, const core::Text &caption)
+void setCaption(QLabel &label, const core::Text &caption, const std::vector<core::Quote> &quotes)
 {
-    label.setText(toQString(caption));
+    if (auto *captionLabel = qobject_cast<CaptionLabel *>(&label))
+        captionLabel->setCaption(toQString(caption), quotes);
+    else
+        label.setText(toQString(caption));
 }
 
 void setPanelVisible(QWidget &panel, bool visible)
@@ -50,9 +54,9 @@ std::uint32_t handle(const Picture *picture)
     return picture ? picture->handle() : 0;
 }
 
-void showWarning(QWidget &window, const core::Text &warning)
+void showWarning(QWidget &window, const core::Text &warning, const std::vector<core::Quote> &quotes)
 {
-    showWarningBox(window, QString::fromUtf16(title), toQString(warning));
+    showWarningBox(window, QString::fromUtf16(title), toQString(warning), quotes);
 }
 
 const QWidget *focusedControl(const QWidget &window)

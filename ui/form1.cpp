@@ -251,11 +251,11 @@ void Form1::imgJudge_Click()
 {
     const core::Outcome outcome = core::decide(entries(), judge);
     if (outcome.kind == core::OutcomeKind::Warning) {
-        platform::showWarning(*this, outcome.text);
+        platform::showWarning(*this, outcome.text, outcome.quotes);
         return;
     }
     returnFocus = focusedInputBox();
-    platform::setCaption(*lblKekka, outcome.text);
+    platform::setCaption(*lblKekka, outcome.text, outcome.quotes);
     platform::setPanelVisible(*Kekka, true);
 }
 

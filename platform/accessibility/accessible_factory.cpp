@@ -5,12 +5,16 @@
 #include "platform/controls/caption_label_accessible.h"
 #include "platform/controls/image_box.h"
 #include "platform/controls/image_box_accessible.h"
+#include "platform/controls/picture_panel.h"
+#include "platform/controls/picture_panel_accessible.h"
+#include "platform/controls/push_button_accessible.h"
 #include "platform/controls/text_box_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace platform {
 
@@ -29,6 +33,12 @@ QAccessibleInterface *accessibleInterface(const QString &, QObject *object)
         return new CaptionLabelAccessible(label);
     if (auto *box = qobject_cast<QLineEdit *>(object))
         return new TextBoxAccessible(box);
+    if (auto *panel = qobject_cast<PicturePanel *>(object))
+        return new PicturePanelAccessible(panel);
+    // The window's buttons; a message box's stay the toolkit's.
+    auto *button = qobject_cast<QPushButton *>(object);
+    if (button && qobject_cast<PicturePanel *>(button->parentWidget()))
+        return new PushButtonAccessible(button);
     // The toolkit's name for a message box's main text.
     auto *label = qobject_cast<QLabel *>(object);
     if (label && label->objectName() == QLatin1String("qt_msgbox_label") && qobject_cast<QMessageBox *>(label->parentWidget()))

@@ -13,7 +13,10 @@ WarningTextAccessible::WarningTextAccessible(QLabel *label)
 
 QString WarningTextAccessible::text(QAccessible::Text t) const
 {
-    return t == QAccessible::Name ? static_cast<QLabel *>(widget())->text() : QAccessibleWidget::text(t);
+    // The box names its text with the whole warning, of which it may show a part.
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+        return static_cast<QLabel *>(widget())->text();
+    return QAccessibleWidget::text(t);
 }
 
 QList<QPair<QAccessibleInterface *, QAccessible::Relation>> WarningTextAccessible::relations(QAccessible::Relation match) const

@@ -1,5 +1,6 @@
 #include "platform/controls/caption_label.h"
 
+#include "platform/controls/quoted_text.h"
 #include "platform/plain_paint.h"
 
 #include <QFontDatabase>
@@ -189,11 +190,17 @@ bool CaptionLabel::announcedWhenShown() const
     return announced;
 }
 
+void CaptionLabel::setCaption(const QString &caption, const std::vector<core::Quote> &quotes)
+{
+    drawn = drawnText(caption, quotes);
+    setText(caption);
+}
+
 void CaptionLabel::paintEvent(QPaintEvent *)
 {
     QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const QString caption = text();
+    const QString caption = drawn.isNull() ? text() : drawn;
 
     // A caption may be far longer than what fits, and the toolkit analyses the
     // whole text before its first line: a prefix is laid out instead, doubled

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/judgement.h"
+
 #include <QLabel>
+
+#include <vector>
 
 namespace platform {
 
@@ -25,6 +29,10 @@ public:
     void setAnnouncedWhenShown(bool announced);
     bool announcedWhenShown() const;
 
+    // The caption, drawn with each typed text it quotes kept to its own
+    // direction; text() stays the caption as given.
+    void setCaption(const QString &caption, const std::vector<core::Quote> &quotes);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -33,6 +41,8 @@ private:
     void openFont() const;
 
     bool announced = false;
+    // What paintEvent lays out once setCaption has been called.
+    QString drawn;
 };
 
 } // namespace platform

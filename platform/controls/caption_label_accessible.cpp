@@ -1,5 +1,6 @@
 #include "platform/controls/caption_label_accessible.h"
 
+#include "platform/controls/covered_controls.h"
 #include "platform/controls/caption_label.h"
 
 namespace platform {
@@ -13,6 +14,13 @@ QAccessible::Role CaptionLabelAccessible::role() const
 {
     return static_cast<const CaptionLabel *>(widget())->announcedWhenShown() ? QAccessible::Notification
                                                                              : QAccessible::StaticText;
+}
+
+QAccessible::State CaptionLabelAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.invisible = state.invisible || isOutOfSight(*widget());
+    return state;
 }
 
 QString CaptionLabelAccessible::text(QAccessible::Text t) const

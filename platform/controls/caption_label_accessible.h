@@ -15,6 +15,7 @@ public:
     explicit CaptionLabelAccessible(CaptionLabel *label);
 
     QAccessible::Role role() const override;
+    QAccessible::State state() const override;
     QString text(QAccessible::Text t) const override;
 };
 

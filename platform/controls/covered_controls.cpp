@@ -43,6 +43,15 @@ bool isWhollyCovered(const QWidget &control)
     return false;
 }
 
+bool isOutOfSight(const QWidget &control)
+{
+    const QWidget &window = *control.window();
+    // A window that a window manager forces larger shows its client area alone.
+    const QSize client = window.minimumSize() == window.maximumSize() ? window.minimumSize() : window.size();
+    const QRect place(control.mapTo(&window, QPoint()), control.size());
+    return !QRect(QPoint(), client).intersects(place) || isWhollyCovered(control);
+}
+
 void announceCoverChange(const QWidget &panel)
 {
     for (QWidget *control : panel.window()->findChildren<QWidget *>()) {

@@ -10,6 +10,11 @@ namespace platform {
 // in the Tab order stays.
 bool isWhollyCovered(const QWidget &control);
 
+// Whether a sighted user could see none of the control: it is wholly
+// covered, or lies wholly beyond the window's client area (the hand-raising
+// panels). A screen reader then finds it neither showing nor visible.
+bool isOutOfSight(const QWidget &control);
+
 // Tells assistive technology of the controls that a panel, just shown or
 // hidden, covers or uncovers, as it would of a control shown or hidden.
 void announceCoverChange(const QWidget &panel);

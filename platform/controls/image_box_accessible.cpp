@@ -18,7 +18,7 @@ QAccessible::Role ImageBoxAccessible::role() const
 QAccessible::State ImageBoxAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
-    state.invisible = state.invisible || isWhollyCovered(*widget());
+    state.invisible = state.invisible || isOutOfSight(*widget());
     return state;
 }
 

@@ -33,7 +33,7 @@ QAccessible::State TextBoxAccessible::state() const
     state.editable = !box()->isReadOnly();
     state.passwordEdit = box()->echoMode() != QLineEdit::Normal;
     state.selectableText = true;
-    state.invisible = state.invisible || isWhollyCovered(*box());
+    state.invisible = state.invisible || isOutOfSight(*box());
     return state;
 }
 

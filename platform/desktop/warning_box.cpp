@@ -1,5 +1,6 @@
 #include "platform/desktop/warning_box.h"
 
+#include "platform/controls/quoted_text.h"
 #include "platform/desktop/fixed_size_keeper.h"
 
 #include <QEvent>
@@ -7,12 +8,16 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform {
 
@@ -77,31 +82,147 @@ private:
     const QWidget &window;
 };
 
+// The toolkit lays a message box's text out whole, unwrapped first, before
+// the box shows: a choice of megabytes would hold the program for minutes
+// and make a box taller than any screen. The quotes are cut short, and
+// shorter each time the box comes out larger than its screen, before its
+// native window maps.
+class FitToScreen final : public QObject {
+public:
+    FitToScreen(QMessageBox &box, const QString &warning, const std::vector<core::Quote> &quotes)
+        : QObject(&box)
+        , box(box)
+        , warning(warning)
+        , quotes(quotes)
+    {
+        box.setText(drawnText(warning, quotes, bound));
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // Only as the box is sized to show: a maximised box fills its screen.
+        if (event->type() != QEvent::Resize || fitting || (box.windowHandle() && box.windowHandle()->isVisible()))
+            return false;
+        // Each text set sizes the box again, which resizes it if it changes.
+        fitting = true;
+        while (!fits() && bound.characters > 1) {
+            bound = {bound.characters / 2, std::max<qsizetype>(1, bound.lines / 2)};
+            box.setText(drawnText(warning, quotes, bound));
+        }
+        fitting = false;
+        return false;
+    }
+
+private:
+    // Room for a frame, its title bar as high as the toolkit assumes when it
+    // sees none.
+    static constexpr int frameWidth = 20;
+    static constexpr int frameHeight = 40;
+
+    bool fits() const
+    {
+        const QSize screen = box.screen()->availableGeometry().size();
+        return box.width() + frameWidth <= screen.width() && box.height() + frameHeight <= screen.height();
+    }
+
+    QMessageBox &box;
+    const QString &warning;
+    const std::vector<core::Quote> &quotes;
+    // A few lines of the box's width; enough to know the choice by.
+    QuoteBound bound{200, 5};
+    bool fitting = false;
+};
+
+// Whether the compositor gives the box the keyboard back when it asks.
+enum class Activation { Untried, Granted, Refused };
+
+// How long a compositor that grants activation takes to, on a loaded machine.
+constexpr std::chrono::milliseconds activationWait{250};
+
+// The window takes no input while the box is open; the close that a
+// compositor asks for from its own title bar, overview or command is input
+// too. It also comes between two openings of the box, when nothing blocks it.
+class RefuseClose final : public QObject {
+public:
+    explicit RefuseClose(QWidget &window)
+        : window(window)
+    {
+        window.installEventFilter(this);
+    }
+
+    ~RefuseClose() override { window.removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &window || event->type() != QEvent::Close)
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    QWidget &window;
+};
+
 } // namespace
 
-void showWarningBox(QWidget &window, const QString &title, const QString &warning)
+void showWarningBox(QWidget &window, const QString &title, const QString &warning,
+                    const std::vector<core::Quote> &quotes)
 {
+    const RefuseClose refuseClose(window);
     // The warning goes in the main text, shown as plain text, so that typed
     // markup is shown as typed and never loads or draws anything.
-    QMessageBox box(QMessageBox::NoIcon, title, warning, QMessageBox::Ok, &window);
+    QMessageBox box(QMessageBox::NoIcon, title, QString(), QMessageBox::Ok, &window);
     box.setTextFormat(Qt::PlainText);
+    new FitToScreen(box, warning, quotes);
+    // Read whole, however much of it shows.
+    box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->setAccessibleName(warning);
     QAbstractButton *ok = box.button(QMessageBox::Ok);
     // The desktop's theme may give the caption as a mnemonic of its own
     // toolkit ("_OK"), which would show as typed.
     ok->setText(QStringLiteral("OK"));
     // Read with the focused button, however a screen reader takes the box in.
-    ok->setAccessibleDescription(box.text());
+    ok->setAccessibleDescription(warning);
     makeRoomForTitle(box);
     yieldFixedSizeWhenMaximised(box);
     new OverClientArea(box, window);
     // Some compositors hand the keyboard to the blocked window when it is
-    // clicked, and sway raises it over the box: the box then opens again, as
-    // a new window of the focused one, which takes the keyboard on top.
+    // clicked, and sway raises it over the box. The box asks for the
+    // keyboard back, which KWin grants; mutter 43 and sway refuse it (sway
+    // marks the box urgent), and there the box opens again, as a new window
+    // of the focused one, which takes the keyboard on top. Once refused and
+    // never granted, the box opens again at once.
+    static Activation activation = Activation::Untried;
     bool reopen = false;
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &box, [&](QWindow *focused) {
-        if (focused && focused == window.windowHandle() && box.isVisible()) {
-            reopen = true;
-            box.done(QMessageBox::Ok);
+    QTimer refused;
+    refused.setSingleShot(true);
+    refused.setTimerType(Qt::PreciseTimer);
+    refused.setInterval(activationWait);
+    const auto openAgain = [&] {
+        reopen = true;
+        box.done(QMessageBox::Ok);
+    };
+    // Made last, so gone first: nothing below runs as the box and the timer go.
+    const QObject watching;
+    QObject::connect(&refused, &QTimer::timeout, &watching, [&] {
+        if (activation != Activation::Granted)
+            activation = Activation::Refused;
+        openAgain();
+    });
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &watching, [&](QWindow *focused) {
+        if (focused && focused == box.windowHandle() && refused.isActive()) {
+            refused.stop();
+            activation = Activation::Granted;
+        } else if (focused && focused == window.windowHandle() && box.isVisible()) {
+            if (activation == Activation::Refused) {
+                openAgain();
+                return;
+            }
+            box.windowHandle()->requestActivate();
+            refused.start();
         }
     });
     do {

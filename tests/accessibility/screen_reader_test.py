@@ -217,6 +217,26 @@ class ScreenReaderTest(unittest.TestCase):
                                                  *[(pyatspi.ROLE_TEXT, f"選択肢{n}") for n in range(1, 8)],
                                                  (pyatspi.ROLE_PUSH_BUTTON, "ヌポに決めてもらう")])
 
+    def out_of_sight_but_showing(self):
+        """Each control that reports itself showing or visible, though none of
+        it lies within the window, where the hand-raising panels are."""
+        window = fresh(self.window).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        found = []
+        for a in descendants(self.window):
+            e = a.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            inside = (e.x < window.x + window.width and e.y < window.y + window.height
+                      and e.x + e.width > window.x and e.y + e.height > window.y)
+            if not inside and (has_state(a, pyatspi.STATE_SHOWING) or has_state(a, pyatspi.STATE_VISIBLE)):
+                found.append((a.getRoleName(), a.name, e.x, e.width))
+        return found
+
+    def test_nothing_beyond_the_window_reports_showing(self):
+        self.assertEqual(self.out_of_sight_but_showing(), [], "on the input screen")
+        self.enter("おやつ", ["プリン", "ケーキ"])
+        press(self.mascot)
+        wait_for("the result panel", lambda: has_state(self.result_panel, pyatspi.STATE_SHOWING))
+        self.assertEqual(self.out_of_sight_but_showing(), [], "on the result screen")
+
     def test_each_press_draws_afresh_and_is_announced(self):
         self.enter("", ["カレー", "そば"])
         seen = set()

@@ -5,10 +5,20 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
 using core::OutcomeKind;
+
+// The texts the outcome's quotes mark out.
+std::vector<std::u16string> quoted(const core::Outcome &outcome)
+{
+    std::vector<std::u16string> texts;
+    for (const core::Quote &quote : outcome.quotes)
+        texts.push_back(outcome.text.substr(quote.start, quote.length));
+    return texts;
+}
 
 // Each case is named, in the test's name and wherever GoogleTest prints it.
 template <typename Case>
@@ -36,7 +46,10 @@ TEST_P(Warnings, RefuseBeforeAnyDraw)
     core::Judge judge(source);
     const core::Outcome outcome = core::decide({u"topic", GetParam().choices}, judge);
 
-    EXPECT_EQ(outcome, (core::Outcome{OutcomeKind::Warning, GetParam().warning}));
+    EXPECT_EQ(outcome.kind, OutcomeKind::Warning);
+    EXPECT_EQ(outcome.text, GetParam().warning);
+    const core::Choices &choices = GetParam().choices;
+    EXPECT_EQ(quoted(outcome), choices[0].empty() ? std::vector<std::u16string>{} : std::vector{choices[0]});
     EXPECT_EQ(source.calls, "");
     EXPECT_EQ(judge.choiceCount(), 0);
 }
@@ -56,6 +69,7 @@ struct VerdictCase {
     const char *name;
     core::Entries entries;
     double u;
+    std::u16string chosen;
     std::u16string verdict;
 };
 
@@ -70,7 +84,10 @@ TEST_P(Verdicts, JoinTopicAndDrawnChoiceWithNothingBetween)
 {
     SequenceSource source({GetParam().u});
     core::Judge judge(source);
-    EXPECT_EQ(core::decide(GetParam().entries, judge), (core::Outcome{OutcomeKind::Verdict, GetParam().verdict}));
+    const core::Outcome outcome = core::decide(GetParam().entries, judge);
+    EXPECT_EQ(outcome.kind, OutcomeKind::Verdict);
+    EXPECT_EQ(outcome.text, GetParam().verdict);
+    EXPECT_EQ(quoted(outcome), (std::vector{GetParam().entries.topic, GetParam().chosen}));
     EXPECT_EQ(source.calls, "SN");
 }
 
@@ -78,15 +95,16 @@ const core::Choices seven = {u"一", u"二", u"三", u"四", u"五", u"六", u"�
 
 INSTANTIATE_TEST_SUITE_P(
     Draws, Verdicts,
-    testing::Values(VerdictCase{"FirstOfSeven", {u"昼ご飯", seven}, 0.0, u"昼ご飯は一に決まり！"},
-                    VerdictCase{"LastOfSeven", {u"昼ご飯", seven}, 0.999999, u"昼ご飯は七に決まり！"},
-                    VerdictCase{"FourthOfSeven", {u"昼ご飯", seven}, 3.5 / 7, u"昼ご飯は四に決まり！"},
-                    VerdictCase{"EmptyTopic", {u"", {u"a", u"b"}}, 0.7, u"はbに決まり！"},
+    testing::Values(VerdictCase{"FirstOfSeven", {u"昼ご飯", seven}, 0.0, u"一", u"昼ご飯は一に決まり！"},
+                    VerdictCase{"LastOfSeven", {u"昼ご飯", seven}, 0.999999, u"七", u"昼ご飯は七に決まり！"},
+                    VerdictCase{"FourthOfSeven", {u"昼ご飯", seven}, 3.5 / 7, u"四", u"昼ご飯は四に決まり！"},
+                    VerdictCase{"EmptyTopic", {u"", {u"a", u"b"}}, 0.7, u"b", u"はbに決まり！"},
                     // Below a gap nothing is in play: the top of the range names the second box.
-                    VerdictCase{"GapHidesTheBoxesBelow", {u"t", {u"a", u"b", u"", u"d"}}, 0.999, u"tはbに決まり！"},
+                    VerdictCase{"GapHidesTheBoxesBelow", {u"t", {u"a", u"b", u"", u"d"}}, 0.999, u"b", u"tはbに決まり！"},
                     VerdictCase{"TextPassesUnchanged",
                                 {u" \u3000<i>", {u"😀e\u0301", u"x"}},
                                 0.0,
+                                u"😀e\u0301",
                                 u" \u3000<i>は😀e\u0301に決まり！"}),
     caseName<VerdictCase>);
 

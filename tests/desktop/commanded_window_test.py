@@ -44,6 +44,8 @@ class Sway:
     WINDOW_ACTIONS = [FULL_SCREEN, [("floating disable", None, LARGER), ("floating enable", None, ANY_SIZE)], RESIZE]
     BOX_ACTIONS = [FULL_SCREEN, RESIZE]
     CLOSE = "kill"
+    # sway only marks a window urgent that asks for the keyboard.
+    GRANTS_ACTIVATION = False
     FULL_SCREEN_COMMAND = FULL_SCREEN[0][0]
     TILE_COMMAND = "floating disable"
 
@@ -80,6 +82,23 @@ class Sway:
         if done.returncode != 0:
             raise AssertionError(f"swaymsg {command}: {done.stdout}{done.stderr}")
 
+    def close_the_window(self):
+        """Asks for the main window's close, wherever the focus is."""
+        window = next(node["id"] for node in self.windows()
+                      if (node["geometry"]["width"], node["geometry"]["height"]) == tuple(layout.client))
+        self.run(f"[con_id={window}] {self.CLOSE}")
+
+    def windows(self):
+        tree = json.loads(subprocess.run(["swaymsg", "-s", self.ipc, "-t", "get_tree"], capture_output=True,
+                                         text=True, check=True).stdout)
+        nodes, found = [tree], []
+        while nodes:
+            node = nodes.pop()
+            if node.get("app_id") == "jp.nupo.handan":
+                found.append(node)
+            nodes += node.get("nodes", []) + node.get("floating_nodes", [])
+        return found
+
     def focuses_the_window(self):
         tree = json.loads(subprocess.run(["swaymsg", "-s", self.ipc, "-t", "get_tree"], capture_output=True,
                                          text=True, check=True).stdout)
@@ -102,6 +121,7 @@ class KWin:
     WINDOW_ACTIONS = [[(f"{ACTIVE}.fullScreen = true;", "unset_fullscreen", LARGER)]]
     BOX_ACTIONS = WINDOW_ACTIONS
     CLOSE = f"{ACTIVE}.closeWindow();"
+    GRANTS_ACTIVATION = True
     FULL_SCREEN_COMMAND = WINDOW_ACTIONS[0][0][0]
     TILE_COMMAND = None
 
@@ -138,6 +158,12 @@ class KWin:
                                   + call, capture_output=True, text=True)
             if done.returncode != 0:
                 raise AssertionError(f"kwin's scripting refused {command}: {done.stderr}")
+
+    def close_the_window(self):
+        """Asks for the main window's close, wherever the focus is: the one
+        normal window, not the box, a dialog of it."""
+        self.run("(workspace.windowList ? workspace.windowList() : workspace.clientList()).forEach("
+                 "w => { if (w.normalWindow && !w.transient) w.closeWindow(); });")
 
     def focuses_the_window(self):
         # KWin activates a new window itself, and its scripting has no reply
@@ -249,7 +275,16 @@ class CommandedWindowTest(WindowTestCase):
             shown = screen().crop((at[0] + left, at[1] + row, at[0] + right, at[1] + row + 1)).tobytes()
             return shown != painted
 
-        self.box_stays_over_the_window(self.start(), covered)
+        self.box_stays_over_the_window(self.start(), covered, same_box=self.compositor.GRANTS_ACTIVATION)
+
+    def test_the_window_cannot_be_closed_while_the_warning_box_is_open(self):
+        def close(main):
+            since = self.protocol.mark()
+            self.compositor.close_the_window()
+            self.protocol.await_message("the compositor's close never reached the window", since, False,
+                                        "xdg_toplevel", "close", main)
+
+        self.box_refuses_the_close(self.start(), close)
 
     def test_warning_box_survives_the_commands_and_the_entries_are_kept(self):
         at = self.start()

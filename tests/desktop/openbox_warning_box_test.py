@@ -1,6 +1,7 @@
 """The warning box under openbox on X11, clicked past as a user does: a click
 on the window while the box is open leaves the keyboard with the box and the
-box on top; Return closes it and the entries are kept.
+box on top, and the window's close is refused; Return closes the box and the
+entries are kept.
 
 openbox answers a click with a focus change of its own, and the program asks
 for its window's activation as it takes the click: each step is waited for
@@ -9,6 +10,8 @@ active window and stacking), never by timing.
 Usage, inside scripts/desktop-session: openbox_warning_box_test.py ASSETS PROGRAM
 """
 
+import ctypes
+import ctypes.util
 import os
 import re
 import subprocess
@@ -54,6 +57,40 @@ def place(window):
     return field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")
 
 
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def ask_to_close(window):
+    """Sends the window the WM_DELETE_WINDOW message that openbox sends from
+    its close button, and waits for the X server to have queued it: whatever
+    input comes after reaches the program after it."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x11.XOpenDisplay(None)
+    event = _Event()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", False)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", False)
+    x11.XSendEvent(display, window, False, 0, ctypes.byref(event))
+    x11.XSync(display, False)
+    x11.XCloseDisplay(display)
+
+
 class OpenboxWarningBoxTest(unittest.TestCase):
     def setUp(self):
         self.input = Picture(ASSETS, "main.bmp", 236)
@@ -90,7 +127,9 @@ class OpenboxWarningBoxTest(unittest.TestCase):
         holder = window_property(self.window, "_NET_WM_USER_TIME_WINDOW")
         return window_property(holder or self.window, "_NET_WM_USER_TIME")
 
-    def test_a_click_on_the_window_leaves_the_box_on_top_with_the_keyboard(self):
+    def open_box(self):
+        """Starts with two choices typed and opens the warning box; where the
+        window lies and the box."""
         self.window = await_("the window", lambda: windows() and windows()[0])
         xdotool("windowactivate", "--sync", self.window)
         at = place(self.window)[:2]
@@ -100,6 +139,26 @@ class OpenboxWarningBoxTest(unittest.TestCase):
         click_control(at, "imgJudge")
         box = await_("the warning box", lambda: next((w for w in windows() if w != self.window), None))
         self.await_state("the box active over the window", lambda: self.box_holds_the_window(box))
+        return at, box
+
+    def entries_make_a_judgement(self, at):
+        click_control(at, "txt2")
+        type_text("noodles")
+        click_control(at, "imgJudge")
+        self.await_state("the result screen from the kept entries", lambda: self.result.find(screen()) == at)
+        self.assertIsNone(self.program.poll(), "the program ended")
+
+    def test_the_window_cannot_be_closed_while_the_box_is_open(self):
+        at, box = self.open_box()
+        ask_to_close(self.window)
+        key("Return")
+        self.await_state("the box to close on Return after the window's close",
+                         lambda: self.program.poll() is not None or windows() == [self.window])
+        self.assertIsNone(self.program.poll(), "the program ended at the window's close while the box was open")
+        self.entries_make_a_judgement(at)
+
+    def test_a_click_on_the_window_leaves_the_box_on_top_with_the_keyboard(self):
+        at, box = self.open_box()
 
         # A place of the client area beside the box and its frame.
         x, y, width, height = place(box)
@@ -122,11 +181,7 @@ class OpenboxWarningBoxTest(unittest.TestCase):
 
         key("Return")
         self.await_state("the box to close on Return", lambda: windows() == [self.window])
-        click_control(at, "txt2")
-        type_text("noodles")
-        click_control(at, "imgJudge")
-        self.await_state("the result screen from the kept entries", lambda: self.result.find(screen()) == at)
-        self.assertIsNone(self.program.poll(), "the program ended")
+        self.entries_make_a_judgement(at)
 
 
 if __name__ == "__main__":

@@ -332,23 +332,57 @@ class WindowTestCase(unittest.TestCase):
             raise AssertionError(f"after a click on the window the keyboard is on wl_surface@"
                                  f"{self.protocol.focus('wl_keyboard')}, not on the warning box; {failure}") from None
 
-    def box_stays_over_the_window(self, at, seen_on_top):
+    def box_stays_over_the_window(self, at, seen_on_top, same_box=False):
         """Opens the warning box, clicks the window beside it, and sees the box
         keep the keyboard, and seen_on_top(at) hold, until Return closes it;
-        the entries are kept."""
+        the entries are kept. With same_box, where the compositor gives the
+        box the keyboard back when it asks, the box must be the one window
+        it was, not opened again."""
         main_xdg_surface, main = self.protocol.toplevels()[0]
         click_control(at, "Odai")
         type_text("lunch\tcurry")
         _, since = self.open_warning_box(at, main)
-        self.box_keeps_the_keyboard(since)
+        opened = self.box_keeps_the_keyboard(since)
+        clicked = self.protocol.mark()
         self.click_the_window_beside_the_box(at, self.protocol.surface(main_xdg_surface))
+        if same_box:
+            # The window takes the keyboard first, then the box asks for it.
+            self.protocol.await_message("the compositor never gave the clicked window the keyboard", clicked, False,
+                                        "wl_keyboard", "enter", None,
+                                        rf"\d+, wl_surface@{self.protocol.surface(main_xdg_surface)}, .*")
         box = self.box_keeps_the_keyboard(since)
+        if same_box:
+            self.assertEqual(box, opened, "after a click on the window the warning box opened again as a new window")
         await_("the warning box on top of the window after a click on the window", lambda: seen_on_top(at),
                seconds=5)
         mark = self.protocol.mark()
         key("Return")
         self.protocol.await_message("the warning box never closed on Return", mark, True, "xdg_toplevel", "destroy",
                                     box)
+        at = self.settled("the window after the warning")
+        click_control(at, "txt2")
+        type_text("noodles")
+        self.judge()
+        self.assert_running()
+
+    def box_refuses_the_close(self, at, close):
+        """Opens the warning box, has close(main toplevel) ask for the window's
+        close, and sees the program and the box go on: the box keeps the
+        keyboard, Return closes it, and the kept entries make a judgement.
+        Return comes after the close, so a close the program took would have
+        ended it first."""
+        main = self.protocol.toplevels()[0][1]
+        click_control(at, "Odai")
+        type_text("lunch\tcurry")
+        _, since = self.open_warning_box(at, main)
+        self.box_keeps_the_keyboard(since)
+        with self.living_through("the window's close while the warning box was open"):
+            close(main)
+            box = self.box_keeps_the_keyboard(since)
+            mark = self.protocol.mark()
+            key("Return")
+            self.protocol.await_message("the warning box never closed on Return after the window's close", mark, True,
+                                        "xdg_toplevel", "destroy", box)
         at = self.settled("the window after the warning")
         click_control(at, "txt2")
         type_text("noodles")

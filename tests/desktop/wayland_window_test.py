@@ -201,6 +201,14 @@ class WaylandWindowTest(WindowTestCase):
         self.close_button = screen().crop((x - 5, y - 5, x + 6, y + 6))
         self.box_stays_over_the_window(at, lambda _: self.box_corner())
 
+    def test_the_window_cannot_be_closed_while_the_warning_box_is_open(self):
+        # The window's own close button, drawn by Qt: a click there reaches
+        # the program whether or not the compositor first hands the window
+        # the keyboard.
+        at = self.start()
+        right_top = (at[0] + layout.client[0], at[1])
+        self.box_refuses_the_close(at, lambda main: self.title_button(right_top, "close"))
+
     def test_warning_box_shows_its_title_whole(self):
         at = self.start()
         main = self.protocol.toplevels()[0][1]

@@ -67,7 +67,7 @@ QString ToolkitInternalsTest::whileWarningShows(const std::function<QString(QMes
             box->button(QMessageBox::Ok)->click();
     });
     poll.start(10);
-    platform::showWarningBox(window, title, warning);
+    platform::showWarningBox(window, title, warning, {});
     return found;
 }
 

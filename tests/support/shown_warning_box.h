@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRect>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -18,6 +19,10 @@ struct ShownWarningBox {
     QRect geometry;
     QWindow *parent = nullptr;
     QString okCaption;
+    // The button's place on the screen and what it gives a screen reader.
+    QRect okGeometry;
+    QString okDescription;
+    QRect screen;
     QString lastSeen = QStringLiteral("no box");
 };
 
@@ -50,7 +55,11 @@ inline ShownWarningBox openWarningBox(QWidget &form)
         if (placed) {
             seen.geometry = client;
             seen.parent = shown->windowHandle()->transientParent();
-            seen.okCaption = shown->button(QMessageBox::Ok)->text();
+            const QAbstractButton *ok = shown->button(QMessageBox::Ok);
+            seen.okCaption = ok->text();
+            seen.okGeometry = QRect(ok->mapToGlobal(QPoint()), ok->size());
+            seen.okDescription = ok->accessibleDescription();
+            seen.screen = shown->screen()->availableGeometry();
         }
         if (placed || opened.hasExpired(5000)) {
             shown->button(QMessageBox::Ok)->click();
