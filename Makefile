@@ -14,7 +14,7 @@ HARDENED = $(shell packaging/debian-flags) $(CONFIGURE)
 # Turns the option $(1) on in $(BUILD), configuring it first if need be.
 enable = grep -qsx '$(1):BOOL=ON' $(BUILD)/CMakeCache.txt || $(HARDENED) -B $(BUILD) -D$(1)=ON
 
-.PHONY: all configure program run test bench assets screenshots install uninstall package
+.PHONY: all configure program run test test-here test-debian13 bench assets screenshots install uninstall package
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -37,15 +37,30 @@ run: program
 	scripts/install-deps run
 	@scripts/run-window $(BUILD)/bin/nupo
 
-# The whole suite runs in both trees; the plain tree's summary comes last.
+# The whole suite runs here and in a Debian 13 root, one half after the other.
 test:
+	@$(MAKE) --no-print-directory test-here
+	@$(MAKE) --no-print-directory test-debian13
+
+# The whole suite runs in both trees; the plain tree's summary comes last.
+test-here:
 	scripts/install-deps build run assets test
 	@$(call enable,NUPO_BUILD_TESTS)
 	@$(MAKE) --no-print-directory all
 	@test -f $(SANITIZED)/CMakeCache.txt || $(CONFIGURE) -B $(SANITIZED) -DNUPO_SANITIZE=ON
 	cmake --build $(SANITIZED) -j $(JOBS)
-	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/library_leaks.supp \
+	    ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The Debian 13 root, made from Debian's packages once and kept outside the
+# tree (about 2.7 GB).
+DEBIAN13_ROOT := /var/cache/nupo-debian13
+
+# The same suite, both trees, in the Debian 13 root; its trees are
+# build-debian13 and build-debian13-asan.
+test-debian13:
+	scripts/debian13-root $(DEBIAN13_ROOT) make --no-print-directory test-here JOBS=$(JOBS)
 
 # Stripped, unless DEB_BUILD_OPTIONS holds nostrip; with what the installed
 # program needs to start. What it installs and the
