@@ -36,9 +36,6 @@ from atspi import (
 
 # What Orca says last of the topic box when it gets the focus: its instruction.
 TOPIC_READ_LAST = "今日のお題は"
-# What Orca says of a warning box's button when the box opens, whether it
-# speaks the box's title first or takes the box in quietly.
-BUTTON_READ = "OK push button"
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 
 
@@ -72,6 +69,11 @@ class OrcaTest(unittest.TestCase):
         for name, accessible in decision_controls(cls.window).items():
             setattr(cls, name, accessible)
         wait_for("the focus in the topic box", lambda: has_state(cls.topic, pyatspi.STATE_FOCUSED))
+        # What Orca says of a warning box's button when the box opens, whether
+        # it speaks the box's title first or takes the box in quietly: its
+        # caption and the name the program gives a push button's role
+        # ("push button" on Debian 12, "button" on Debian 13).
+        cls.button_read = f"OK {fresh(cls.back).getLocalizedRoleName()}"
 
         cls.log = os.path.join(home, "orca.log")
         cls.start(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "orca_launch.py"), cls.log,
@@ -165,7 +167,7 @@ class OrcaTest(unittest.TestCase):
                     for box, text in zip(self.choices, choices + [""]):
                         type_into(box, text)
                     opened_by()
-                    self.hear(BUTTON_READ)
+                    self.hear(self.button_read)
                     xdotool("key", "Return")
                     self.hear(TOPIC_READ_LAST)
                     said = self.spoken()[self.mark:]
