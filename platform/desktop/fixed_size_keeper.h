@@ -39,6 +39,7 @@ private:
     void watch(QWindow &native);
     void yield();
     void keep();
+    void takeSizeBack();
 
     QWidget &window;
     std::optional<QSize> fixed;
