@@ -1,8 +1,6 @@
 #include "platform/desktop/fixed_size_keeper.h"
 
 #include <QEvent>
-#include <QGuiApplication>
-#include <QResizeEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -41,23 +39,8 @@ bool FixedSizeKeeper::eventFilter(QObject *watched, QEvent *event)
             keep();
         else
             QMetaObject::invokeMethod(&window, [this] { window.setWindowState(Qt::WindowNoState); }, Qt::QueuedConnection);
-    } else if (event->type() == QEvent::Resize && static_cast<QResizeEvent *>(event)->size() != window.minimumSize()) {
-        QMetaObject::invokeMethod(&window, [this] { takeSizeBack(); }, Qt::QueuedConnection);
     }
     return false;
-}
-
-// From Qt 6.7 a Wayland window takes whatever size the compositor gives it,
-// past its size hints: a tile on a tiling compositor, a resize command. While
-// its size is fixed and it is neither maximised nor full screen, that size is
-// a hint it may refuse: it takes its own back, and the compositor centres it
-// in the tile. A window manager on X11 would only force it larger again.
-void FixedSizeKeeper::takeSizeBack()
-{
-    if (QGuiApplication::platformName() == QStringLiteral("wayland") && !fixed
-        && window.minimumSize() == window.maximumSize() && window.size() != window.minimumSize()
-        && isNormal(window.windowHandle()->windowStates()))
-        window.resize(window.minimumSize());
 }
 
 void FixedSizeKeeper::watch(QWindow &native)

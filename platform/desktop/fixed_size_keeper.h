@@ -39,7 +39,6 @@ private:
     void watch(QWindow &native);
     void yield();
     void keep();
-    void takeSizeBack();
 
     QWidget &window;
     std::optional<QSize> fixed;
