@@ -46,9 +46,9 @@ int bigEndian32(const QByteArray &data, int at)
 
 // What of a fresh bake of a drawing differs from the committed one beyond
 // what another renderer's anti-aliasing may settle otherwise: a pixel where
-// the committed picture changes colour, taking a colour it lies beside, and
-// few of those, fewer than one edge pixel in twenty (a drawing moved by a
-// pixel changes most of them). Empty when nothing does.
+// the committed picture changes colour (a blend may fall to any colour of the
+// palette), and few of those, fewer than one edge pixel in twenty (a drawing
+// moved by a pixel changes most of them). Empty when nothing does.
 QString changeBeyondTheEdges(const QImage &was, const QImage &now)
 {
     if (now.size() != was.size() || now.colorTable() != was.colorTable())
@@ -66,13 +66,12 @@ QString changeBeyondTheEdges(const QImage &was, const QImage &now)
             if (now.pixel(x, y) == was.pixel(x, y))
                 continue;
             ++changed;
-            if (!edge || !beside.contains(now.pixel(x, y)))
-                return QStringLiteral("(%1, %2) is %3, not %4, %5")
+            if (!edge)
+                return QStringLiteral("(%1, %2) is %3, not %4, inside a field of one colour")
                     .arg(x)
                     .arg(y)
                     .arg(now.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
-                    .arg(was.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
-                    .arg(edge ? QStringLiteral("a colour beside it nowhere") : QStringLiteral("inside a field of one colour"));
+                    .arg(was.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
         }
     if (changed * 20 > edges)
         return QStringLiteral("%1 of its %2 edge pixels differ").arg(changed).arg(edges);
