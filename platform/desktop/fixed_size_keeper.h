@@ -39,6 +39,7 @@ private:
     void watch(QWindow &native);
     void yield();
     void keep();
+    bool takesSizeBack(QSize given) const;
 
     QWidget &window;
     std::optional<QSize> fixed;
