@@ -45,9 +45,9 @@ int bigEndian32(const QByteArray &data, int at)
 }
 
 // What of a fresh bake of a drawing differs from the committed one beyond
-// what another renderer's anti-aliasing may settle otherwise: a pixel where
-// the committed picture changes colour (a blend may fall to any colour of the
-// palette), and few of those, fewer than one edge pixel in twenty (a drawing
+// what another renderer's anti-aliasing may settle otherwise: a pixel whose
+// neighbours in the committed picture differ in colour (a blend may fall to
+// any colour of the palette), and few of those, fewer than one edge pixel in twenty (a drawing
 // moved by a pixel changes most of them). Empty when nothing does.
 QString changeBeyondTheEdges(const QImage &was, const QImage &now)
 {
@@ -56,10 +56,12 @@ QString changeBeyondTheEdges(const QImage &was, const QImage &now)
     int edges = 0, changed = 0;
     for (int y = 0; y < was.height(); ++y)
         for (int x = 0; x < was.width(); ++x) {
+            // Its eight neighbours alone: a pixel changed in a field of one
+            // colour makes no edge of its own.
             QList<QRgb> beside;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
-                    if (was.valid(x + dx, y + dy) && !beside.contains(was.pixel(x + dx, y + dy)))
+                    if ((dx || dy) && was.valid(x + dx, y + dy) && !beside.contains(was.pixel(x + dx, y + dy)))
                         beside.append(was.pixel(x + dx, y + dy));
             const bool edge = beside.size() > 1;
             edges += edge;
