@@ -23,7 +23,7 @@ TESTS := -DBUILD_TESTING=ON -DCMAKE_REQUIRE_FIND_PACKAGE_GTest:BOOL=ON
 # What `make install` put into each prefix, and the folders it made there.
 INSTALLED = $(BUILD)/installed$(abspath $(DESTDIR)$(PREFIX))
 
-.PHONY: all configure program run test check format-check bench assets screenshots install uninstall package dist
+.PHONY: all configure program run test test-here test-debian13 check format-check bench assets screenshots install uninstall package dist
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -46,14 +46,19 @@ run: program
 	scripts/install-deps run
 	@scripts/run-window $(BUILD)/bin/nupo
 
+# The whole suite runs here; `make test-debian13` runs it in a Debian 13 root,
+# where it does not pass whole yet (docs/testing.md).
+test: test-here
+
 # The whole suite runs in both trees; the plain tree's summary comes last.
-test:
+test-here:
 	scripts/install-deps build run assets test
 	@$(call enable,CMAKE_REQUIRE_FIND_PACKAGE_GTest,$(TESTS))
 	@$(MAKE) --no-print-directory all
 	@test -f $(SANITIZED)/CMakeCache.txt || $(CONFIGURE) -B $(SANITIZED) -DNUPO_SANITIZE=ON $(TESTS)
 	cmake --build $(SANITIZED) -j $(JOBS)
-	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/library_leaks.supp \
+	    ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The tests that need no display, apt, network or root, in seconds: what to
@@ -74,6 +79,15 @@ format-check:
 	@changes=$$(git clang-format-14 --binary clang-format-14 --diff --extensions cpp,h $(FORMAT_BASE)) && \
 	    printf '%s\n' "$$changes" && \
 	    { ! printf '%s\n' "$$changes" | grep -q '^diff --git' || { echo "Not formatted as .clang-format says: see above" >&2; exit 1; }; }
+
+# The Debian 13 root, made from Debian's packages once and kept outside the
+# tree (about 2.7 GB).
+DEBIAN13_ROOT := /var/cache/nupo-debian13
+
+# The same suite, both trees, in the Debian 13 root; its trees are
+# build-debian13 and build-debian13-asan.
+test-debian13:
+	scripts/debian13-root $(DEBIAN13_ROOT) make --no-print-directory test-here JOBS=$(JOBS)
 
 # Stripped, unless DEB_BUILD_OPTIONS holds nostrip; with what the installed
 # program needs to start. What it installs into the prefix and the folders it

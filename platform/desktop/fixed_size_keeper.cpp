@@ -1,6 +1,8 @@
 #include "platform/desktop/fixed_size_keeper.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -40,8 +42,25 @@ bool FixedSizeKeeper::eventFilter(QObject *watched, QEvent *event)
             keep();
         else
             QMetaObject::invokeMethod(&window, [this] { window.setWindowState(Qt::WindowNoState); }, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::Resize && takesSizeBack(static_cast<QResizeEvent *>(event)->size())) {
+        // Before the window paints at the size given, so that what it shows
+        // next after taking the compositor's configure is at its own.
+        static_cast<QWindow *>(watched)->resize(window.minimumSize());
     }
     return false;
+}
+
+// From Qt 6.7 a Wayland window takes whatever size the compositor gives it,
+// past its size hints: a tile on a tiling compositor, a resize command. Given
+// while its size is fixed and it is neither maximised nor full screen (the
+// state the compositor reported with the size), that size is a hint it may
+// refuse: it takes its own back, and the compositor places it in the tile.
+// A window manager on X11 would only force it larger again.
+bool FixedSizeKeeper::takesSizeBack(QSize given) const
+{
+    return QGuiApplication::platformName() == QStringLiteral("wayland") && !fixed
+        && window.minimumSize() == window.maximumSize() && given != window.minimumSize()
+        && isNormal(window.windowHandle()->windowStates());
 }
 
 void FixedSizeKeeper::watch(QWindow &native)

@@ -41,6 +41,7 @@ private:
     void yield();
     void fixAgain();
     void keep();
+    bool takesSizeBack(QSize given) const;
 
     QWidget &window;
     std::optional<QSize> fixed;

@@ -14,7 +14,16 @@ debug.debugFile = open(sys.argv[1], "w", buffering=1)
 
 from orca import orca  # noqa: E402
 
-manager = orca.getSettingsManager()
+# Orca 48 reaches its settings through settings_manager.get_manager(), with
+# names of another style; older ones through orca.getSettingsManager().
+if hasattr(orca, "getSettingsManager"):
+    manager = orca.getSettingsManager()
+    prefs_dir = manager.getPrefsDir
+else:
+    from orca import settings_manager  # noqa: E402
+
+    manager = settings_manager.get_manager()
+    prefs_dir = manager.get_prefs_dir
 manager.activate(sys.argv[2], {"enableBraille": False})
-sys.path.insert(0, manager.getPrefsDir())
+sys.path.insert(0, prefs_dir())
 sys.exit(orca.main())

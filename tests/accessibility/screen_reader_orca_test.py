@@ -17,7 +17,7 @@ import unittest
 import warnings
 
 import pyatspi
-from testing import arguments, main, stop, xdotool
+from testing import arguments, main, poll_until, stop, xdotool
 
 from atspi import (
     assert_appears_once,
@@ -28,6 +28,7 @@ from atspi import (
     has_state,
     press,
     program_window,
+    pump,
     type_into,
     wait_for,
 )
@@ -36,9 +37,6 @@ from atspi import (
 
 # What Orca says last of the topic box when it gets the focus: its instruction.
 TOPIC_READ_LAST = "今日のお題は"
-# What Orca says of a warning box's button when the box opens, whether it
-# speaks the box's title first or takes the box in quietly.
-BUTTON_READ = "OK push button"
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 
 
@@ -72,18 +70,42 @@ class OrcaTest(unittest.TestCase):
         for name, accessible in decision_controls(cls.window).items():
             setattr(cls, name, accessible)
         wait_for("the focus in the topic box", lambda: has_state(cls.topic, pyatspi.STATE_FOCUSED))
+        # What Orca says of a warning box's button when the box opens, whether
+        # it speaks the box's title first or takes the box in quietly: its
+        # caption and the name the program gives a push button's role
+        # ("push button" on Debian 12, "button" on Debian 13).
+        cls.button_read = f"OK {fresh(cls.back).getLocalizedRoleName()}"
 
         cls.log = os.path.join(home, "orca.log")
         cls.start(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "orca_launch.py"), cls.log,
                    os.path.join(home, "orca")], env)
-        # Orca reads the focused box when it starts: from then on it is listening.
+        # Orca reads the focused box when it starts; Orca 48 reads it before it
+        # listens to the program's events, so a focus change just after can
+        # go unheard. Orca listens once it reads a focus change.
         wait_for("Orca to read the topic box", lambda: any(TOPIC_READ_LAST in line for line in cls.spoken()))
+        wait_for("Orca to read a focus change", cls.reads_a_focus_change)
 
     @classmethod
     def start(cls, command, env):
         process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         cls.addClassCleanup(stop, process)
         return process
+
+    @classmethod
+    def reads_a_focus_change(cls):
+        """Moves the focus between the topic box and the last choice box, and
+        whether Orca reads it within a few seconds."""
+        if has_state(cls.topic, pyatspi.STATE_FOCUSED):
+            target, said = cls.choices[6], "選択肢7"
+        else:
+            target, said = cls.topic, TOPIC_READ_LAST
+        mark = len(cls.spoken())
+        fresh(target).queryComponent().grabFocus()
+        try:
+            poll_until(f"Orca to say {said!r}", lambda: pump() or any(said in line for line in cls.spoken()[mark:]), 3)
+        except AssertionError:
+            return False
+        return True
 
     @classmethod
     def spoken(cls):
@@ -165,7 +187,7 @@ class OrcaTest(unittest.TestCase):
                     for box, text in zip(self.choices, choices + [""]):
                         type_into(box, text)
                     opened_by()
-                    self.hear(BUTTON_READ)
+                    self.hear(self.button_read)
                     xdotool("key", "Return")
                     self.hear(TOPIC_READ_LAST)
                     said = self.spoken()[self.mark:]

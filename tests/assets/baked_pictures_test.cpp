@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -44,6 +46,42 @@ int bigEndian32(const QByteArray &data, int at)
 {
     return int(quint32(quint8(data[at])) << 24 | quint32(quint8(data[at + 1])) << 16 | quint32(quint8(data[at + 2])) << 8
                | quint8(data[at + 3]));
+}
+
+// What of a fresh bake of a drawing differs from the committed one beyond
+// what another renderer's anti-aliasing may settle otherwise: a pixel whose
+// neighbours in the committed picture differ in colour (a blend may fall to
+// any colour of the palette), and few of those, fewer than one edge pixel in twenty (a drawing
+// moved by a pixel changes most of them). Empty when nothing does.
+QString changeBeyondTheEdges(const QImage &was, const QImage &now)
+{
+    if (now.size() != was.size() || now.colorTable() != was.colorTable())
+        return QStringLiteral("its size or its colour table differs");
+    int edges = 0, changed = 0;
+    for (int y = 0; y < was.height(); ++y)
+        for (int x = 0; x < was.width(); ++x) {
+            // Its eight neighbours alone: a pixel changed in a field of one
+            // colour makes no edge of its own.
+            QList<QRgb> beside;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if ((dx || dy) && was.valid(x + dx, y + dy) && !beside.contains(was.pixel(x + dx, y + dy)))
+                        beside.append(was.pixel(x + dx, y + dy));
+            const bool edge = beside.size() > 1;
+            edges += edge;
+            if (now.pixel(x, y) == was.pixel(x, y))
+                continue;
+            ++changed;
+            if (!edge)
+                return QStringLiteral("(%1, %2) is %3, not %4, inside a field of one colour")
+                    .arg(x)
+                    .arg(y)
+                    .arg(now.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                    .arg(was.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+        }
+    if (changed * 20 > edges)
+        return QStringLiteral("%1 of its %2 edge pixels differ").arg(changed).arg(edges);
+    return {};
 }
 
 // A square icon's colour indices and mask bits, read from its bytes, rows from the top.
@@ -311,8 +349,16 @@ void BakedPicturesTest::committedFileIsWhatItsSourceBakesTo()
     QVERIFY2(QFile::exists(QStringLiteral(ASSETS_DIR "/") + source), qPrintable(source + QStringLiteral(" is missing")));
     const QByteArray fresh = bytes(baked.filePath(file));
     QVERIFY2(!fresh.isEmpty(), qPrintable(bakeLog));
-    QVERIFY2(bytes(QStringLiteral(ASSETS_DIR "/") + file) == fresh,
-             qPrintable(file + QStringLiteral(" differs from what ") + source + QStringLiteral(" bakes to: run make assets")));
+    const QByteArray committed = bytes(QStringLiteral(ASSETS_DIR "/") + file);
+    if (committed == fresh)
+        return;
+    // A drawing is rendered, and another Qt's renderer may draw its curves'
+    // edges otherwise; a grid is copied, and must bake byte for byte.
+    const QString change = source.endsWith(QStringLiteral(".svg"))
+        ? changeBeyondTheEdges(QImage::fromData(committed), QImage::fromData(fresh))
+        : QStringLiteral("its bytes differ");
+    QVERIFY2(change.isEmpty(), qPrintable(file + QStringLiteral(" differs from what ") + source
+                                          + QStringLiteral(" bakes to (") + change + QStringLiteral("): run make assets")));
 }
 
 void BakedPicturesTest::controlLiesOnItsField_data()

@@ -117,7 +117,8 @@ class KWin:
     a copy without them runs the same."""
 
     # KWin offers no maximise to a window of a fixed size.
-    ACTIVE = "workspace.activeClient"
+    # KWin 6 names the active window activeWindow, KWin 5 activeClient.
+    ACTIVE = "(workspace.activeWindow || workspace.activeClient)"
     WINDOW_ACTIONS = [[(f"{ACTIVE}.fullScreen = true;", "unset_fullscreen", LARGER)]]
     BOX_ACTIONS = WINDOW_ACTIONS
     CLOSE = f"{ACTIVE}.closeWindow();"
@@ -202,13 +203,23 @@ class CommandedWindowTest(WindowTestCase):
         return configured
 
     def keeps_its_size(self, configured, what):
-        """Sees the window take the configure before that point at its own size."""
+        """Sees the window take the configure before that point and stand at
+        its own size: a window that took the compositor's size with it (Qt
+        from 6.7 does) must give it back."""
         xdg_surface = self.protocol.toplevels()[0][0]
-        _, acked = self.protocol.await_message(f"{what} never took its configure", configured, True, "xdg_surface",
-                                               "ack_configure", xdg_surface)
-        geometry = self.protocol.find(configured, True, "xdg_surface", "set_window_geometry", xdg_surface)
-        if geometry and geometry[1] <= acked:
-            self.assertEqual(geometry[0], "0, 0, {}, {}".format(*layout.client), f"the size {what} took")
+        self.protocol.await_message(f"{what} never took its configure", configured, True, "xdg_surface",
+                                    "ack_configure", xdg_surface)
+        own = "0, 0, {}, {}".format(*layout.client)
+
+        def last_size():
+            return ([args for request, iface, oid, msg, args in self.protocol.messages(configured)
+                     if request and iface == "xdg_surface" and oid == xdg_surface and msg == "set_window_geometry"]
+                    or [own])[-1]
+
+        try:
+            await_(f"{what} at its own size", lambda: last_size() == own, seconds=5)
+        except AssertionError:
+            self.assertEqual(last_size(), own, f"the size {what} took")
 
     def test_commands_cannot_end_it_and_close_ends_it_with_status_0(self):
         at = self.start()

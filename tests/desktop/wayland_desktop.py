@@ -82,9 +82,14 @@ def find_patch(image, patch, skip=()):
 
 
 class Protocol:
-    """The program's stderr as it comes: its protocol log and what else it says."""
+    """The program's stderr as it comes: its protocol log and what else it says.
+    libwayland 1.23 puts the event queue's name before each message and writes
+    an object interface#id rather than interface@id; the log is read either way,
+    objects as interface@id."""
 
-    LINE = re.compile(r"^\[\s*\d+\.\d+\]\s+(->)?\s*(\S+?)@(\d+)\.(\w+)\((.*)\)$")
+    LINE = re.compile(r"^\[\s*\d+\.\d+\]\s+(?:\{[^}]*\}\s+)?(->)?\s*(\S+?)[@#](\d+)\.(\w+)\((.*)\)$")
+    # An object in the arguments, outside any quoted string.
+    OBJECT = re.compile(r'("(?:[^"\\]|\\.)*")|(\w)#(\d+)')
 
     def __init__(self, stream):
         self.lines = []
@@ -105,14 +110,22 @@ class Protocol:
         with self.changed:
             return len(self.lines)
 
+    @classmethod
+    def parse(cls, line):
+        """(request?, interface, id, message, arguments) of a protocol line, else None."""
+        m = cls.LINE.match(line)
+        if not m:
+            return None
+        arguments = cls.OBJECT.sub(lambda o: o[1] or f"{o[2]}@{o[3]}", m[5])
+        return bool(m[1]), m[2], int(m[3]), m[4], arguments
+
     def messages(self, since=0):
         """(request?, interface, id, message, arguments) of each protocol line."""
         with self.changed:
             lines = self.lines[since:]
         for line in lines:
-            m = self.LINE.match(line)
-            if m:
-                yield bool(m[1]), m[2], int(m[3]), m[4], m[5]
+            if message := self.parse(line):
+                yield message
 
     def said(self):
         """What the program said that is not protocol, for a failure's message."""
@@ -130,11 +143,11 @@ class Protocol:
         with self.changed:
             lines = self.lines[since:]
         for index, line in enumerate(lines):
-            m = self.LINE.match(line)
-            if (m and bool(m[1]) == request and m[2] == interface and m[4] == message
-                    and (object_id is None or int(m[3]) == object_id)
-                    and (arguments is None or re.fullmatch(arguments, m[5]))):
-                return m[5], since + index + 1
+            m = self.parse(line)
+            if (m and m[0] == request and m[1] == interface and m[3] == message
+                    and (object_id is None or m[2] == object_id)
+                    and (arguments is None or re.fullmatch(arguments, m[4]))):
+                return m[4], since + index + 1
         return None
 
     def await_message(self, what, since, request, interface, message, object_id=None, arguments=None, seconds=5):
@@ -210,6 +223,7 @@ class WindowTestCase(unittest.TestCase):
 
     @classmethod
     def use(cls, assets, program):
+        cls.panel = Image.open(os.path.join(assets, "main.bmp")).convert("RGB")
         cls.input = Picture(assets, "main.bmp", 236)
         cls.result = Picture(assets, "kekka.bmp", 140)
         cls.program_file = program
@@ -299,9 +313,28 @@ class WindowTestCase(unittest.TestCase):
                                     "xdg_toplevel", "set_parent", box, rf"xdg_toplevel@{main}")
         return box, since
 
-    def click_the_window_beside_the_box(self, at, main_surface):
+    def modal_by_the_compositor(self, box):
+        """Whether the program asked the compositor to hold the window behind
+        the box (xdg_wm_dialog_v1, which Qt from 6.8 binds where the
+        compositor offers it): the compositor then gives the window no
+        pointer events while the box is open."""
+        dialogs = {int(re.search(r"xdg_dialog_v1@(\d+)", args)[1])
+                   for request, iface, _, msg, args in self.protocol.messages()
+                   if request and iface == "xdg_wm_dialog_v1" and msg == "get_xdg_dialog"
+                   and re.search(rf"xdg_toplevel@{box}\b", args)}
+        return any(request and iface == "xdg_dialog_v1" and oid in dialogs and msg == "set_modal"
+                   for request, iface, oid, msg, _ in self.protocol.messages())
+
+    def click_the_window_beside_the_box(self, at, main_surface, modal=False):
         """Clicks a place of the window's client area that the warning box
-        leaves free, seen to reach the window's surface."""
+        leaves free, seen to reach the window's surface; where the compositor
+        holds the window behind the box, a place where the window shows."""
+        if modal:
+            for dx, dy in BESIDE_THE_BOX:
+                if screen().getpixel((at[0] + dx, at[1] + dy)) == self.panel.getpixel((dx, dy)):
+                    click(at, dx, dy)
+                    return
+            raise AssertionError(f"the warning box covers every place tried on the window; {saved_screen()}")
         for dx, dy in BESIDE_THE_BOX:
             mark = self.protocol.mark()
             subprocess.run(["xdotool", "mousemove", str(at[0] + dx + 1), str(at[1] + dy),
@@ -341,11 +374,12 @@ class WindowTestCase(unittest.TestCase):
         main_xdg_surface, main = self.protocol.toplevels()[0]
         click_control(at, "Odai")
         type_text("lunch\tcurry")
-        _, since = self.open_warning_box(at, main)
+        box, since = self.open_warning_box(at, main)
         opened = self.box_keeps_the_keyboard(since)
+        modal = self.modal_by_the_compositor(box)
         clicked = self.protocol.mark()
-        self.click_the_window_beside_the_box(at, self.protocol.surface(main_xdg_surface))
-        if same_box:
+        self.click_the_window_beside_the_box(at, self.protocol.surface(main_xdg_surface), modal)
+        if same_box and not modal:
             # The window takes the keyboard first, then the box asks for it.
             self.protocol.await_message("the compositor never gave the clicked window the keyboard", clicked, False,
                                         "wl_keyboard", "enter", None,

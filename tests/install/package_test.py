@@ -27,6 +27,15 @@ def package_names(relations):
     return {r.split("(")[0].strip() for r in relations.split(",")}
 
 
+def library_package(library):
+    """The package that holds this library as the built program loads it
+    (libqt6core6 on Debian 12, libqt6core6t64 on Debian 13)."""
+    loaded = re.search(rf"^\s*{re.escape(library)} => (\S+)", installed.run(["ldd", Path(build) / "bin/nupo"]), re.M)
+    assert loaded, f"the program does not load {library}"
+    owner = installed.run(["dpkg-query", "--search", Path(loaded[1]).resolve()])
+    return owner.split(":")[0]
+
+
 def gzip_header_is_bare(path):
     """True when the gzip header names no file and no time, as gzip -n writes it."""
     header = Path(path).read_bytes()[:10]
@@ -97,7 +106,8 @@ class PackageTest(unittest.TestCase):
         self.assertEqual(self.field("Version"), installed.SHOWN_VERSION)
         self.assertEqual(self.field("Architecture"), installed.run(["dpkg", "--print-architecture"]).strip())
         self.assertLessEqual(
-            {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libstdc++6", "fonts-ipafont-gothic"},
+            {*map(library_package, ["libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6"]), "libstdc++6",
+             "fonts-ipafont-gothic"},
             package_names(self.field("Depends")),
         )
         self.assertEqual(package_names(self.field("Recommends")), {"qt6-wayland"})

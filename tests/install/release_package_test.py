@@ -106,8 +106,12 @@ class ReleasePackageTest(unittest.TestCase):
     def test_the_program_is_hardened_stripped_and_has_no_runpath(self):
         program = self.root / "usr/bin/nupo"
         # Some calls are fortified (memcpy and memset at level 3); Debian 12's
-        # flags ask for no control-flow protection.
-        installed.run(["hardening-check", "--nocfprotection", program])
+        # flags ask for no control-flow protection. A hardening-check that
+        # knows branch protection (arm64's) asks for it on any architecture
+        # unless told not to; an older one refuses the option.
+        usage = subprocess.run(["hardening-check", "--help"], capture_output=True, text=True)
+        branch = ["--nobranchprotection"] if "--nobranchprotection" in usage.stdout + usage.stderr else []
+        installed.run(["hardening-check", "--nocfprotection", *branch, program])
         dynamic = installed.run(["readelf", "--dynamic", "--wide", program])
         self.assertNotRegex(dynamic, r"\((RUNPATH|RPATH)\)")
         self.assertRegex(dynamic, r"\(FLAGS_1\).*\bNOW\b.*\bPIE\b")
