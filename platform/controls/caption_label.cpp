@@ -35,29 +35,6 @@ char32_t codePointAt(QStringView text, qsizetype &i)
     return c.unicode();
 }
 
-// Right-to-left letters and numbers, embeddings, overrides and isolates: where
-// none is, every character is left to right whatever follows it.
-bool leavesLeftToRight(QChar::Direction direction)
-{
-    switch (direction) {
-    case QChar::DirR:
-    case QChar::DirAL:
-    case QChar::DirAN:
-    case QChar::DirLRE:
-    case QChar::DirLRO:
-    case QChar::DirRLE:
-    case QChar::DirRLO:
-    case QChar::DirPDF:
-    case QChar::DirLRI:
-    case QChar::DirRLI:
-    case QChar::DirFSI:
-    case QChar::DirPDI:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Scripts whose breaks the toolkit finds from each character and the ones
 // before it; others (Thai's dictionary, the Indic clusters) look at the whole
 // run of their script.
@@ -103,7 +80,7 @@ Prefix decides(QStringView prefix, qsizetype shownEnd)
         const char32_t c = codePointAt(prefix, i);
         const QChar::Direction bidi = QChar::direction(c);
         const QChar::Script script = QChar::script(c);
-        if (leavesLeftToRight(bidi) || !breaksLocally(script))
+        if (turnsDirection(bidi) || !breaksLocally(script))
             return Prefix::Never;
         const bool letter = QChar::isLetter(c) && bidi == QChar::DirL && script > QChar::Script_Common;
         lettersAfter = lettersAfter || (after && afterLetter && letter);

@@ -22,4 +22,8 @@ struct QuoteBound {
 // character's boundary, with an ellipsis.
 QString drawnText(const QString &text, const std::vector<core::Quote> &quotes, QuoteBound bound = {});
 
+// Right-to-left letters and numbers and the explicit controls: where none is,
+// a text is left to right whatever lies around it.
+bool turnsDirection(QChar::Direction direction);
+
 } // namespace platform

@@ -53,6 +53,13 @@ CONTROLS = [
 [program] = arguments("PROGRAM")
 
 
+
+def overlaps(extents, window):
+    """Whether any of the extents lies within the window's."""
+    return (extents.x < window.x + window.width and extents.y < window.y + window.height
+            and extents.x + extents.width > window.x and extents.y + extents.height > window.y)
+
+
 class ScreenReaderTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -197,9 +204,7 @@ class ScreenReaderTest(unittest.TestCase):
         found = []
         for a in descendants(self.window):
             e = a.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            inside = (e.x < window.x + window.width and e.y < window.y + window.height
-                      and e.x + e.width > window.x and e.y + e.height > window.y)
-            if (inside and a.getRole() != pyatspi.ROLE_FILLER and has_state(a, pyatspi.STATE_SHOWING)
+            if (overlaps(e, window) and a.getRole() != pyatspi.ROLE_FILLER and has_state(a, pyatspi.STATE_SHOWING)
                     and has_state(a, pyatspi.STATE_VISIBLE)):
                 found.append((a.getRole(), a.name))
         return found
@@ -224,9 +229,7 @@ class ScreenReaderTest(unittest.TestCase):
         found = []
         for a in descendants(self.window):
             e = a.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            inside = (e.x < window.x + window.width and e.y < window.y + window.height
-                      and e.x + e.width > window.x and e.y + e.height > window.y)
-            if not inside and (has_state(a, pyatspi.STATE_SHOWING) or has_state(a, pyatspi.STATE_VISIBLE)):
+            if not overlaps(e, window) and (has_state(a, pyatspi.STATE_SHOWING) or has_state(a, pyatspi.STATE_VISIBLE)):
                 found.append((a.getRoleName(), a.name, e.x, e.width))
         return found
 

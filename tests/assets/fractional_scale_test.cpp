@@ -3,6 +3,7 @@
 // their sources drawn at the scale, the mascot resized smoothly, and the
 // choice boxes' line as wide as a line of one unit rounds to.
 
+#include "tests/assets/drawn_sources.h"
 #include "tests/assets/expected_pictures.h"
 #include "tests/support/sequence_source.h"
 #include "tests/support/window_fixture.h"
@@ -34,21 +35,6 @@ QImage onScreen(const QWidget &window)
     return shown;
 }
 
-// The source as the bake draws it before it takes the palette: on white,
-// antialiased, one unit `scale` pixels.
-QImage drawnAt(const QString &source, qreal scale)
-{
-    QSvgRenderer renderer(source);
-    const QSizeF size = QSizeF(renderer.defaultSize()) * scale;
-    QImage image(QSize(int(std::ceil(size.width())), int(std::ceil(size.height()))), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
-    painter.setClipRect(QRectF(QPointF(0, 0), size));
-    renderer.render(&painter, QRectF(QPointF(0, 0), size));
-    return image;
-}
-
 // The scale of the bake of `file` the window draws at `scale` from: the
 // smallest at or above it, the largest above them all.
 double bakeFor(const QString &file, qreal scale)
@@ -60,23 +46,15 @@ double bakeFor(const QString &file, qreal scale)
     return chosen;
 }
 
+// Over the pixels a and b both have, at least half of them compared.
 double psnr(const QImage &a, const QImage &b, const QList<QRect> &skipped)
 {
     const QRect area = a.rect() & b.rect();
-    double squares = 0;
     int compared = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (std::ranges::any_of(skipped, [&](const QRect &r) { return r.contains(x, y); }))
-                continue;
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int dr = qRed(p) - qRed(q), dg = qGreen(p) - qGreen(q), db = qBlue(p) - qBlue(q);
-            squares += dr * dr + dg * dg + db * db;
-            ++compared;
-        }
+    const double db = psnr(a, b, area, skipped, compared);
     if (compared < area.width() * area.height() / 2)
         qFatal("fewer than half the pixels compared");
-    return squares == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 * 3 * compared / squares);
+    return db;
 }
 
 QRect onDevice(const QWidget &control, const QWidget &window, qreal scale)
