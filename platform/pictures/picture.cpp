@@ -2,6 +2,7 @@
 
 #include "platform/pictures/baked_icon_engine.h"
 #include "platform/pictures/picture_file.h"
+#include "platform/plain_paint.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +47,8 @@ Picture::Picture(const QString &resource)
     const QString prefix = file.completeBaseName() + u'@';
     // Matched by hand: a name filter would bring in the regular expression
     // engine, half a megabyte resident, for this alone.
-    for (const QString &name : filesBeside(file)) {
+    const QStringList names = plainPaint ? QDir(file.path()).entryList({prefix + u'*'}) : filesBeside(file);
+    for (const QString &name : names) {
         if (!name.startsWith(prefix))
             continue;
         bool ok = false;
