@@ -37,6 +37,18 @@ TextBox::TextBox(QWidget *parent, Border border)
     connect(QGuiApplication::styleHints(), &QStyleHints::cursorFlashTimeChanged, this, &TextBox::forget);
 }
 
+void TextBox::placeLine(qreal offset)
+{
+    // A line higher by a whole unit is the line edit's own, by its margins;
+    // the part of a unit is painted lower, where the caret stays inside the
+    // rectangle its blink repaints, which reaches a unit below the line.
+    const int lifted = offset < 0 ? 1 : 0;
+    setTextMargins(1, 1 - lifted, 1, 1 + lifted);
+    lineDrop = offset + lifted;
+    forget();
+    update();
+}
+
 void TextBox::forget()
 {
     kept.forget();
@@ -148,6 +160,14 @@ bool TextBox::paintsEveryPixel() const
     return palette().brush(QPalette::Base).isOpaque();
 }
 
+// The line edit's painter draws the line, its background going with it; the
+// border covers the rows it leaves above.
+void TextBox::initPainter(QPainter *painter) const
+{
+    QLineEdit::initPainter(painter);
+    painter->translate(0, lineDrop);
+}
+
 void TextBox::paintEvent(QPaintEvent *event)
 {
     // Only paints onto the window's own surface are kept and shown again;
@@ -165,6 +185,7 @@ void TextBox::paintEvent(QPaintEvent *event)
 
     if (const QImage &shown = kept.shown(); !shown.isNull()) {
         QPainter painter(this);
+        painter.resetTransform();
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(QPoint(0, 0), shown);
         return;
@@ -178,6 +199,7 @@ void TextBox::paintEdges()
 {
     // Drawn in device pixels.
     QPainter painter(this);
+    painter.resetTransform();
     const QTransform toDevice = painter.deviceTransform();
     const QRectF onDevice = toDevice.mapRect(QRectF(rect()));
     painter.setWorldTransform(toDevice.inverted());

@@ -28,10 +28,16 @@ public:
 
     TextBox(QWidget *parent, Border border);
 
+    // Moves a bordered box's typed line by that many units, less than one
+    // either way, from where the line edit centres it on whole units: at a
+    // fractional scale the one place clear of both borders may lie between.
+    void placeLine(qreal offset);
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void initPainter(QPainter *painter) const override;
 
 private:
     void forget();
@@ -47,6 +53,8 @@ private:
     std::optional<bool> blinkOn;
     // Text being composed, or a caret an input method hides.
     bool composing = false;
+    // How far below the line edit's place the line is painted, under a unit.
+    qreal lineDrop = 0;
     const Border border;
 };
 

@@ -1,9 +1,10 @@
 #include "platform/desktop/font_fit.h"
 
+#include "platform/controls/text_box.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -13,7 +14,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -50,13 +50,17 @@ struct OnSurface {
 struct InkRows {
     int top;
     int bottom;
+
+    bool operator==(const InkRows &) const = default;
 };
 
 // Read from the text drawn as the box draws it, its baseline that many units
-// below the box's top edge: the font's metrics of the glyphs' bounds miss the
-// hinted ink by a row at some sizes, and at a fractional scale the ink falls
-// on device rows of its own.
-InkRows inkRows(const QString &text, const QFont &font, int baseline, const OnSurface &surface)
+// below the box's top edge and the whole painted lower by `drop`, inside the
+// clip the line edit sets, when given: the font's metrics of the glyphs'
+// bounds miss the hinted ink by a row at some sizes, and at a fractional
+// scale the ink falls on device rows of its own.
+InkRows inkRows(const QString &text, const QFont &font, int baseline, qreal drop, const OnSurface &surface,
+                const std::optional<QRect> &clip = std::nullopt)
 {
     const QFontMetrics metrics(font);
     const int margin = int(std::ceil(2 * metrics.height() * surface.ratio));
@@ -66,6 +70,9 @@ InkRows inkRows(const QString &text, const QFont &font, int baseline, const OnSu
     QPainter painter(&image);
     painter.translate(0, margin + surface.topFraction);
     painter.scale(surface.ratio, surface.ratio);
+    painter.translate(0, drop);
+    if (clip)
+        painter.setClipRect(*clip);
     painter.setFont(font);
     painter.setPen(Qt::white);
     painter.drawText(QPoint(metrics.height(), baseline), text);
@@ -91,14 +98,17 @@ qreal lineHeight(const QFont &font)
     return line.height();
 }
 
-// Whether a line typed in the font keeps a row of the box's background from
+// Where a line typed in the font keeps a row of the box's background from
 // the border above and below, in device pixels: the border is drawn in whole
 // ones; the accents of capitals may reach the border but are never cut. The
 // line edit centres a line in the inner height by the font's height or, when
 // taller, by the height of the text's faces together, and puts the baseline
 // the font's ascent below: a line of Latin alone sits lowest, one with
-// Japanese from a taller fallback face highest.
-bool clearOfBorder(const QFont &font, int height, int innerHeight, const OnSurface &surface)
+// Japanese from a taller fallback face highest. Of the offsets from there by
+// whole device pixels, less than a unit either way (TextBox::placeLine), the
+// one that keeps both lines furthest from the borders; none where no offset
+// keeps them clear.
+std::optional<qreal> clearPlace(const QFont &font, int height, int innerHeight, const OnSurface &surface)
 {
     const QFontMetrics metrics(font);
     const int tallest = std::max(metrics.height(), metrics.boundingRect(typedSample).height());
@@ -106,13 +116,44 @@ bool clearOfBorder(const QFont &font, int height, int innerHeight, const OnSurfa
     const int width = std::max(1, int(std::lround(surface.ratio)));
     const int inside = border.top() + width, insideBottom = border.bottom() - width;
     const int borderMargin = (height - innerHeight) / 2;
-    return std::ranges::all_of(std::array{metrics.height(), tallest}, [&](int centred) {
-        const int baseline = borderMargin + (innerHeight - centred + 1) / 2 + metrics.ascent();
-        const InkRows clear = inkRows(clearSample, font, baseline, surface);
-        const InkRows accents = inkRows(accentSample, font, baseline, surface);
-        return clear.top >= inside + clearRows && clear.bottom <= insideBottom - clearRows && accents.top >= inside
-            && accents.bottom <= insideBottom;
-    });
+    // The rows kept clear on the closer side, at the least; none where a line
+    // touches a border or is cut.
+    const auto clearance = [&](qreal offset) -> std::optional<int> {
+        const int lifted = offset < 0 ? 1 : 0;
+        const qreal drop = offset + lifted;
+        const QRect clip(0, borderMargin - lifted, metrics.horizontalAdvance(typedSample) + 2 * metrics.height(),
+                         height - 2 * borderMargin);
+        int least = INT_MAX;
+        for (const int centred : {metrics.height(), tallest}) {
+            const int baseline = borderMargin - lifted + (innerHeight - centred + 1) / 2 + metrics.ascent();
+            for (const QString &sample : {clearSample, accentSample}) {
+                const InkRows ink = inkRows(sample, font, baseline, drop, surface);
+                if (inkRows(sample, font, baseline, drop, surface, clip) != ink)
+                    return std::nullopt;
+                const int rows = sample == clearSample ? clearRows : 0;
+                const int closer = std::min(ink.top - inside, insideBottom - ink.bottom) - rows;
+                if (closer < 0)
+                    return std::nullopt;
+                if (sample == clearSample)
+                    least = std::min(least, closer);
+            }
+        }
+        return least;
+    };
+    std::optional<qreal> best;
+    int bestClearance = -1;
+    // From the line edit's own place outward, higher first.
+    for (int pixels = 0; pixels < surface.ratio; ++pixels)
+        for (const int sign : {-1, 1}) {
+            if (pixels == 0 && sign == 1)
+                continue;
+            const qreal offset = sign * pixels / surface.ratio;
+            if (const std::optional<int> clear = clearance(offset); clear && *clear > bestClearance) {
+                best = offset;
+                bestClearance = *clear;
+            }
+        }
+    return best;
 }
 
 QFont largestFitting(QFont font, const std::function<bool(const QFont &)> &fits)
@@ -219,11 +260,12 @@ private:
     bool made = false;
 };
 
-void fitTypedLineNow(QLineEdit &box, const QFont &asked, int innerHeight)
+void fitTypedLineNow(TextBox &box, const QFont &asked, int innerHeight)
 {
     const qreal ratio = box.devicePixelRatioF();
     const qreal top = box.mapTo(box.window(), QPoint(0, 0)).y() * ratio;
     const OnSurface surface{ratio, top - std::floor(top)};
+    const bool bordered = innerHeight < box.height();
     // Boxes of one size ask the same in a row, as the seven choice boxes do;
     // the last answer serves them, as each fit draws its sample line.
     struct Fitted {
@@ -232,19 +274,22 @@ void fitTypedLineNow(QLineEdit &box, const QFont &asked, int innerHeight)
         int innerHeight;
         OnSurface surface;
         QFont font;
+        qreal offset;
     };
     static std::optional<Fitted> last;
     if (!last || last->asked != asked || last->height != box.height() || last->innerHeight != innerHeight
         || last->surface != surface) {
-        const bool bordered = innerHeight < box.height();
         const int height = box.height();
-        last = Fitted{asked, height, innerHeight, surface,
-                      largestFitting(inWindowUnits(asked), [=](const QFont &font) {
-                          return lineHeight(font) <= innerHeight && QFontMetrics(font).height() <= innerHeight
-                              && (!bordered || clearOfBorder(font, height, innerHeight, surface));
-                      })};
+        std::optional<qreal> offset;
+        const QFont font = largestFitting(inWindowUnits(asked), [&](const QFont &font) {
+            offset = bordered ? clearPlace(font, height, innerHeight, surface) : std::optional<qreal>(0);
+            return lineHeight(font) <= innerHeight && QFontMetrics(font).height() <= innerHeight && offset;
+        });
+        last = Fitted{asked, height, innerHeight, surface, font, offset.value_or(0)};
     }
     box.setFont(last->font);
+    if (bordered)
+        box.placeLine(last->offset);
 }
 
 void fitCaptionNow(QPushButton &button, const QFont &asked)
@@ -272,7 +317,7 @@ QFont inWindowUnits(QFont font)
 
 // An empty box without the focus paints only its background and border,
 // alike in every font.
-void fitTypedLine(QLineEdit &box, int innerHeight)
+void fitTypedLine(TextBox &box, int innerHeight)
 {
     new ControlFit(
         box, [&box, asked = box.font(), innerHeight] { fitTypedLineNow(box, asked, innerHeight); },

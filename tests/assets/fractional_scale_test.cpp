@@ -9,7 +9,6 @@
 #include "tests/support/window_fixture.h"
 #include "ui/form1.h"
 
-#include <QBackingStore>
 #include <QFile>
 #include <QPainter>
 #include <QSet>
@@ -21,19 +20,6 @@
 #include <cmath>
 
 namespace {
-
-// The window's surface, in device pixels, which the offscreen screen hands
-// out: its grab of a scaled window stops at the window's size in device
-// pixels, so the surface is read where the screen reads it.
-QImage onScreen(const QWidget &window)
-{
-    QPaintDevice *surface = window.backingStore() ? window.backingStore()->paintDevice() : nullptr;
-    if (!surface || surface->devType() != QInternal::Image)
-        qFatal("the window has no surface of its own to read");
-    QImage shown = static_cast<const QImage *>(surface)->convertToFormat(QImage::Format_RGB32);
-    shown.setDevicePixelRatio(1);
-    return shown;
-}
 
 // The scale of the bake of `file` the window draws at `scale` from: the
 // smallest at or above it, the largest above them all.
@@ -108,7 +94,7 @@ void FractionalScaleTest::cleanup()
 bool FractionalScaleTest::paintedAtTheScale(QString &saw) const
 {
     const QSize expected = (QSizeF(form->size()) * scale).toSize();
-    const QImage shown = onScreen(*form);
+    const QImage shown = surfaceOf(*form);
     saw = QStringLiteral("the screen holds %1 x %2 device pixels of the window, not %3 x %4 at %5")
               .arg(shown.width())
               .arg(shown.height())
@@ -134,7 +120,7 @@ void FractionalScaleTest::backgroundIsItsSourceSmoothly()
 {
     QFETCH(QString, file);
     QFETCH(QString, source);
-    const QImage shown = onScreen(*form);
+    const QImage shown = surfaceOf(*form);
     const QImage expected = drawnAt(QStringLiteral(ASSETS_DIR "/") + source, scale);
     QList<QRect> controls;
     for (const QWidget *child : control("Main")->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
@@ -173,7 +159,7 @@ void FractionalScaleTest::mascotIsResizedSmoothly()
     QSet<QRgb> colours;
     QImage shown;
     const auto tonesShown = [&] {
-        shown = onScreen(*form).copy(square);
+        shown = surfaceOf(*form).copy(square);
         colours.clear();
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x)
@@ -208,7 +194,7 @@ void FractionalScaleTest::mascotIsResizedSmoothly()
 void FractionalScaleTest::choiceBoxLineIsAsWideAsTheScaleRounds()
 {
     const int expected = std::max(1, int(std::lround(scale)));
-    const QImage screen = onScreen(*form);
+    const QImage screen = surfaceOf(*form);
     const QRgb line = form->palette().color(QPalette::WindowText).rgb();
     const QRgb white = qRgb(255, 255, 255);
     // From inside the empty box outward: the white, then the line.

@@ -5,8 +5,10 @@
 #include "tests/support/window_fixture.h"
 #include "ui/form1.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QLineEdit>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTest>
@@ -204,5 +206,136 @@ void ScaledWindowTest::choiceBoxLineIsEvenOnEverySide()
                                 .arg(first)
                                 .arg(scale)
                                 .arg(*uneven)));
+    }
+}
+
+namespace {
+
+// The rows and the width of the ink in a region, the pixels that are not
+// white.
+QRect inkIn(const QImage &image, const QRect &region)
+{
+    QRect ink;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+} // namespace
+
+// The typed text in the choice boxes, read from the window's surface: as
+// wide against the pictures at every scale as the desktop's font at 1 draws
+// it (at 1.5 the fit had made it 9 % smaller, its line on whole units unable
+// to stand clear of both borders), and a row of the box's white inside the
+// border above and below it.
+void ScaledWindowTest::choiceTextKeepsItsSizeClearOfTheBorders()
+{
+    ui::Form1 form(generator);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const struct {
+        const char *box;
+        QString text;
+    } typed[] = {{"txt1", QStringLiteral("gjpqy|")},
+                 {"txt2", QStringLiteral("ラーメン|お題")},
+                 {"txt3", QStringLiteral("ラーメン")}};
+    QList<QRect> insides;
+    for (const auto &line : typed) {
+        auto *box = form.findChild<QLineEdit *>(QString::fromLatin1(line.box));
+        QVERIFY(box);
+        box->setText(line.text);
+        const QRect lined =
+            QRectF(QPointF(box->mapTo(&form, QPoint(0, 0))) * scale, QSizeF(box->size()) * scale).toRect();
+        const int border = std::max(1, int(std::lround(scale)));
+        insides << lined.adjusted(border, border, -border, -border);
+    }
+    QImage screen;
+    QVERIFY2(QTest::qWaitFor([&] {
+                 screen = surfaceOf(form);
+                 return std::ranges::all_of(insides,
+                                            [&](const QRect &inside) { return !inkIn(screen, inside).isEmpty(); });
+             }),
+             "the window's surface never showed the typed text in every box");
+
+    for (qsizetype i = 0; i < insides.size(); ++i) {
+        const QRect ink = inkIn(screen, insides[i]);
+        const int above = ink.top() - insides[i].top(), below = insides[i].bottom() - ink.bottom();
+        qInfo("at %g %s: %d clear rows above, %d below, %.1f units wide", scale, qPrintable(typed[i].text), above,
+              below, ink.width() / scale);
+        QVERIFY2(
+            above >= 1 && below >= 1,
+            qPrintable(QStringLiteral("at %1 %2 in %3 leaves %4 clear rows above it and %5 below inside the border")
+                           .arg(scale)
+                           .arg(typed[i].text, QLatin1String(typed[i].box))
+                           .arg(above)
+                           .arg(below)));
+    }
+
+    // The desktop's font at its points taken at 96 dpi, drawn at 1.
+    QFont desktop = QApplication::font();
+    desktop.setPixelSize(qRound(desktop.pointSizeF() * 96 / 72));
+    QImage atOne(400, 100, QImage::Format_RGB32);
+    atOne.fill(Qt::white);
+    QPainter painter(&atOne);
+    painter.setFont(desktop);
+    painter.setPen(Qt::black);
+    painter.drawText(QPoint(50, 50), typed[2].text);
+    painter.end();
+    const qreal expected = inkIn(atOne, atOne.rect()).width();
+    const qreal shown = inkIn(screen, insides[2]).width() / scale;
+    QVERIFY2(std::abs(shown - expected) <= 0.03 * expected,
+             qPrintable(QStringLiteral("at %1 %2 is %3 units wide on the window's surface, %4 at 1")
+                            .arg(scale)
+                            .arg(typed[2].text)
+                            .arg(shown, 0, 'f', 1)
+                            .arg(expected, 0, 'f', 1)));
+}
+
+// The line placed between whole units takes the caret with it: each blink
+// must leave the box on the window's surface as the box paints afresh, with
+// no row of the caret left outside what the blink repaints.
+void ScaledWindowTest::caretBlinksWholeOnThePlacedLine()
+{
+    ui::Form1 form(generator);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *box = form.findChild<QLineEdit *>(QStringLiteral("txt1"));
+    QVERIFY(box);
+    box->setText(QStringLiteral("gjpqy|"));
+    box->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // The whole pixels inside the border, where the box's origin lies on a
+    // whole device pixel, as a fresh paint of it does.
+    const QPointF origin = QPointF(box->mapTo(&form, QPoint(0, 0))) * scale;
+    QVERIFY2(origin == origin.toPoint(), "txt1 does not start on a whole device pixel");
+    const int border = std::max(1, int(std::lround(scale)));
+    const QRect inside =
+        QRect(QPoint(0, 0), (QSizeF(box->size()) * scale).toSize()).adjusted(border, border, -border - 1, -border - 1);
+    const auto onSurface = [&] { return surfaceOf(form).copy(inside.translated(origin.toPoint())); };
+    const auto afresh = [&] { return box->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(inside); };
+    QImage shown = onSurface();
+    for (int blink = 1; blink <= 4; ++blink) {
+        QVERIFY2(QTest::qWaitFor([&] { return onSurface() != shown; }, 5000),
+                 qPrintable(QStringLiteral("at %1 the caret never blinked after blink %2").arg(scale).arg(blink - 1)));
+        // The surface the same before and after the fresh paint: no blink
+        // came between.
+        QImage painted;
+        QVERIFY(QTest::qWaitFor([&] {
+            shown = onSurface();
+            painted = afresh();
+            return onSurface() == shown;
+        }));
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                differing += shown.pixel(x, y) != painted.pixel(x, y);
+        QVERIFY2(!differing,
+                 qPrintable(QStringLiteral("at %1 after blink %2, %3 pixels inside txt1's border on the "
+                                           "window's surface are not what the box paints afresh")
+                                .arg(scale)
+                                .arg(blink)
+                                .arg(differing)));
     }
 }

@@ -18,6 +18,8 @@ private slots:
     void windowIconIsTheToolkitsIconOfEveryFrame1_data();
     void windowIconIsTheToolkitsIconOfEveryFrame1();
     void choiceBoxLineIsEvenOnEverySide();
+    void choiceTextKeepsItsSizeClearOfTheBorders();
+    void caretBlinksWholeOnThePlacedLine();
 
 private:
     qreal scale = 1;

@@ -2,6 +2,7 @@
 
 #include "ui/form1.h"
 
+#include <QBackingStore>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -19,6 +20,19 @@ T *findControl(const QObject &window, const QString &name)
     if (!found)
         qFatal("no control %s", qPrintable(name));
     return found;
+}
+
+// The window's surface, in device pixels, which the offscreen screen hands
+// out: its grab of a scaled window stops at the window's size in device
+// pixels, so the surface is read where the screen reads it.
+inline QImage surfaceOf(const QWidget &window)
+{
+    QPaintDevice *surface = window.backingStore() ? window.backingStore()->paintDevice() : nullptr;
+    if (!surface || surface->devType() != QInternal::Image)
+        qFatal("the window has no surface of its own to read");
+    QImage shown = static_cast<const QImage *>(surface)->convertToFormat(QImage::Format_RGB32);
+    shown.setDevicePixelRatio(1);
+    return shown;
 }
 
 // What a test class that holds one window at a time inherits: the window,
