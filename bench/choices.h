@@ -11,7 +11,8 @@
 namespace bench {
 
 inline constexpr std::string_view topic = "お昼ごはん";
-inline constexpr std::array<std::string_view, 7> words = {"ラーメン", "カレー", "うどん", "そば", "寿司", "パスタ", "ピザ"};
+inline constexpr std::array<std::string_view, 7> words = {"ラーメン", "カレー", "うどん", "そば",
+                                                          "寿司",     "パスタ", "ピザ"};
 
 // Choice `index` (0 to 6) in UTF-8, `length` characters long; the word itself
 // when `length` is 0.

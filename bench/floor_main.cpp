@@ -10,7 +10,8 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments();
     const bool lineEdit = arguments.contains(QStringLiteral("--line-edit"));
     FloorWindow window(lineEdit ? FloorWindow::Content::LineEdit : FloorWindow::Content::Label);
-    if (const qsizetype judge = arguments.indexOf(QStringLiteral("--judge")); judge >= 0 && judge + 1 < arguments.size())
+    if (const qsizetype judge = arguments.indexOf(QStringLiteral("--judge"));
+        judge >= 0 && judge + 1 < arguments.size())
         window.judgeOnClick(arguments[judge + 1].toULongLong());
     window.show();
     return app.exec();

@@ -33,7 +33,10 @@ using namespace std::chrono_literals;
 
 struct Place {
     int x, y, width, height;
-    xcb_point_t centre() const { return {static_cast<std::int16_t>(x + width / 2), static_cast<std::int16_t>(y + height / 2)}; }
+    xcb_point_t centre() const
+    {
+        return {static_cast<std::int16_t>(x + width / 2), static_cast<std::int16_t>(y + height / 2)};
+    }
 };
 
 // The program's controls at a scale of 1, in pixels of its client area.
@@ -74,11 +77,11 @@ public:
         targets = bench::atom(x, "TARGETS");
         utf8 = bench::atom(x, "UTF8_STRING");
         owner = xcb_generate_id(x);
-        xcb_create_window(x, XCB_COPY_FROM_PARENT, owner, display.root(), 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_create_window(x, XCB_COPY_FROM_PARENT, owner, display.root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
         window = display.awaitPainted(pid, [this](const xcb_generic_event_t &event) { handle(event); }).window;
-        auto origin = bench::reply(xcb_translate_coordinates_reply(
-            x, xcb_translate_coordinates(x, window, display.root(), 0, 0), nullptr));
+        auto origin = bench::reply(
+            xcb_translate_coordinates_reply(x, xcb_translate_coordinates(x, window, display.root(), 0, 0), nullptr));
         if (!origin)
             fail("cannot place the window on the screen");
         left = origin->dst_x;
@@ -192,8 +195,8 @@ private:
 
     void fake(std::uint8_t type, std::uint8_t detail, xcb_point_t point)
     {
-        xcb_test_fake_input(x, type, detail, XCB_CURRENT_TIME, display.root(), static_cast<std::int16_t>(left + point.x),
-                            static_cast<std::int16_t>(top + point.y), 0);
+        xcb_test_fake_input(x, type, detail, XCB_CURRENT_TIME, display.root(),
+                            static_cast<std::int16_t>(left + point.x), static_cast<std::int16_t>(top + point.y), 0);
     }
 
     xcb_keycode_t keycode(xcb_keysym_t key)

@@ -119,7 +119,8 @@ qreal boldMissing(const QFont &font, qreal ratio)
         return 0;
     const QString family = shown.family();
     const QStringList styles = QFontDatabase::styles(family);
-    if (std::ranges::any_of(styles, [&](const QString &style) { return QFontDatabase::weight(family, style) >= QFont::Bold; }))
+    if (std::ranges::any_of(styles,
+                            [&](const QString &style) { return QFontDatabase::weight(family, style) >= QFont::Bold; }))
         return 0;
     constexpr qreal widening = 1.0 / 24;
     return (ratio - 1) * shown.pixelSize() * widening / ratio;

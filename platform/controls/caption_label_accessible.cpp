@@ -1,7 +1,7 @@
 #include "platform/controls/caption_label_accessible.h"
 
-#include "platform/controls/covered_controls.h"
 #include "platform/controls/caption_label.h"
+#include "platform/controls/covered_controls.h"
 
 namespace platform {
 

@@ -54,7 +54,8 @@ void PushButtonAccessible::doAction(const QString &actionName)
 // The key that presses a focused button.
 QStringList PushButtonAccessible::keyBindingsForAction(const QString &actionName) const
 {
-    return actionName == pressAction() ? QStringList{QStringLiteral("Space")} : QAccessibleWidget::keyBindingsForAction(actionName);
+    return actionName == pressAction() ? QStringList{QStringLiteral("Space")}
+                                       : QAccessibleWidget::keyBindingsForAction(actionName);
 }
 
 } // namespace platform

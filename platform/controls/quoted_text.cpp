@@ -39,7 +39,8 @@ void appendDrawn(QString &drawn, QStringView quote, QuoteBound bound)
     bool turns = false;
     for (qsizetype i = 0; i < shown.size() && !turns; ++i) {
         const bool pair = shown[i].isHighSurrogate() && i + 1 < shown.size() && shown[i + 1].isLowSurrogate();
-        turns = turnsDirection(QChar::direction(pair ? QChar::surrogateToUcs4(shown[i], shown[i + 1]) : shown[i].unicode()));
+        turns = turnsDirection(
+            QChar::direction(pair ? QChar::surrogateToUcs4(shown[i], shown[i + 1]) : shown[i].unicode()));
         i += pair ? 1 : 0;
     }
     if (turns)

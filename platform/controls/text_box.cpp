@@ -139,7 +139,8 @@ bool TextBox::eventFilter(QObject *, QEvent *event)
         blinkOn = !*blinkOn;
     // Without kept pixels, the first blink paints the whole box, so that
     // every blink after it shows kept pixels.
-    if (!plainPaint && kept.isEmpty() && KeptPixels::onWholePixels(rect(), mapTo(window(), QPoint(0, 0)), devicePixelRatio()))
+    if (!plainPaint && kept.isEmpty()
+        && KeptPixels::onWholePixels(rect(), mapTo(window(), QPoint(0, 0)), devicePixelRatio()))
         update();
     return false;
 }

@@ -41,7 +41,8 @@ QString displayOf(const QString &platform)
     }
     if (platform.startsWith(QLatin1String("wayland"))) {
         const QString display = variable("WAYLAND_DISPLAY");
-        return QStringLiteral("the Wayland display \"%1\"").arg(display.isEmpty() ? QStringLiteral("wayland-0") : display);
+        return QStringLiteral("the Wayland display \"%1\"")
+            .arg(display.isEmpty() ? QStringLiteral("wayland-0") : display);
     }
     return QStringLiteral("a display of the platform \"%1\"").arg(platform);
 }
@@ -51,7 +52,7 @@ QString unopenedDisplays()
     QString asked = variable("QT_QPA_PLATFORM");
     if (asked.isEmpty())
         asked = variable("XDG_SESSION_TYPE") == QLatin1String("wayland") ? QStringLiteral("wayland;xcb")
-                                                                           : QStringLiteral("xcb");
+                                                                         : QStringLiteral("xcb");
     QStringList displays;
     for (const QString &platform : asked.split(u';', Qt::SkipEmptyParts)) {
         const QString display = displayOf(platform.section(u':', 0, 0));

@@ -326,7 +326,8 @@ void fitTypedLine(TextBox &box, int innerHeight)
 
 void fitCaption(QPushButton &button)
 {
-    new ControlFit(button, [&button, asked = button.font()] { fitCaptionNow(button, asked); }, [] { return true; });
+    new ControlFit(
+        button, [&button, asked = button.font()] { fitCaptionNow(button, asked); }, [] { return true; });
 }
 
 } // namespace platform

@@ -27,7 +27,8 @@ double bakeFor(const QString &file, qreal scale)
 {
     double chosen = pictureScales[std::size(pictureScales) - 1];
     for (const double bake : pictureScales)
-        if (bake >= scale - 1e-9 && bake < chosen && QFile::exists(resource(atScale(file, bake, file.endsWith(u".ico") ? "ico" : "png"))))
+        if (bake >= scale - 1e-9 && bake < chosen
+            && QFile::exists(resource(atScale(file, bake, file.endsWith(u".ico") ? "ico" : "png"))))
             chosen = bake;
     return chosen;
 }
@@ -128,16 +129,18 @@ void FractionalScaleTest::backgroundIsItsSourceSmoothly()
     const double db = psnr(shown, expected, controls);
     const double bake = bakeFor(file, scale);
     if (qFuzzyCompare(bake, scale)) {
-        QVERIFY2(db >= 33, qPrintable(QStringLiteral("the input panel on the screen is %1 dB from its source at its "
-                                                     "bake's scale %2")
-                                          .arg(db, 0, 'f', 1)
-                                          .arg(scale)));
+        QVERIFY2(db >= 33,
+                 qPrintable(QStringLiteral("the input panel on the screen is %1 dB from its source at its "
+                                           "bake's scale %2")
+                                .arg(db, 0, 'f', 1)
+                                .arg(scale)));
         return;
     }
     QImage baked(resource(atScale(file, bake, "png")));
     QVERIFY2(!baked.isNull(), qPrintable(atScale(file, bake, "png")));
     const QSize size = timesScale(QImage(resource(file)).size(), scale);
-    const QImage stairs = baked.convertToFormat(QImage::Format_RGB32).scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage stairs =
+        baked.convertToFormat(QImage::Format_RGB32).scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     const double stepped = psnr(stairs, expected, controls);
     QVERIFY2(db >= stepped + 1.5,
              qPrintable(QStringLiteral("the input panel on the screen is %1 dB from its source at %2, its %3x bake "

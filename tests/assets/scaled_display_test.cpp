@@ -305,8 +305,9 @@ void ScaledDisplayTest::topicKeepsItsSizeAgainstThePictures()
 void ScaledDisplayTest::windowIconHoldsEachSizeOnce()
 {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(form->winId()), QStringLiteral("-notype"),
-                                          QStringLiteral("32c"), QStringLiteral("_NET_WM_ICON")});
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(form->winId()), QStringLiteral("-notype"),
+                 QStringLiteral("32c"), QStringLiteral("_NET_WM_ICON")});
     QVERIFY(xprop.waitForFinished(10000));
     const QByteArray said = xprop.readAllStandardOutput();
     QList<quint32> values;
@@ -316,7 +317,8 @@ void ScaledDisplayTest::windowIconHoldsEachSizeOnce()
     for (qsizetype at = 0; at + 1 < values.size(); at += 2 + qsizetype(values[at]) * values[at + 1])
         sizes << QStringLiteral("%1x%2").arg(values[at]).arg(values[at + 1]);
     const QStringList drawn{"32x32", "40x40", "48x48", "56x56", "64x64", "80x80", "96x96"};
-    QVERIFY2(sizes == drawn, qPrintable(QStringLiteral("at %1 the window icon holds %2").arg(ratio).arg(sizes.join(u' '))));
+    QVERIFY2(sizes == drawn,
+             qPrintable(QStringLiteral("at %1 the window icon holds %2").arg(ratio).arg(sizes.join(u' '))));
 }
 
 // Where the result panel's edge falls inside a device pixel, the pixel is

@@ -41,8 +41,9 @@ QString colour(QRgb pixel)
 // the window's choice of it.
 QImage bake(const char *name, const char *suffix, qreal ratio)
 {
-    const QString file = ratio == 1 ? QStringLiteral(":/assets/%1.%2").arg(name, suffix)
-                                    : QStringLiteral(":/assets/%1@%2x.%3").arg(QLatin1String(name)).arg(ratio).arg(suffix);
+    const QString file = ratio == 1
+        ? QStringLiteral(":/assets/%1.%2").arg(name, suffix)
+        : QStringLiteral(":/assets/%1@%2x.%3").arg(QLatin1String(name)).arg(ratio).arg(suffix);
     QImage image(file);
     if (image.isNull())
         qFatal("no picture %s", qPrintable(file));
@@ -72,7 +73,8 @@ std::optional<QPoint> findPatch(const QImage &image, const QImage &patch)
     const QRgb *first = row(patch, 0), *firstEnd = first + patch.width();
     for (int y = 0; y + patch.height() <= image.height(); ++y) {
         const QRgb *line = row(image, y), *end = line + image.width();
-        for (const QRgb *at = std::search(line, end, first, firstEnd); at != end; at = std::search(at + 1, end, first, firstEnd))
+        for (const QRgb *at = std::search(line, end, first, firstEnd); at != end;
+             at = std::search(at + 1, end, first, firstEnd))
             if (liesAt(int(at - line), y))
                 return QPoint(int(at - line), y);
     }
@@ -127,13 +129,15 @@ void ScreenMoveTest::moveTo(qreal scale)
 {
     if (onWayland()) {
         const QString output = QStringLiteral("X11-%1").arg(scale == 1 ? 1 : 2);
-        const QString command = QStringLiteral("[app_id=\"%1\"] move to output %2").arg(QCoreApplication::applicationName(), output);
+        const QString command =
+            QStringLiteral("[app_id=\"%1\"] move to output %2").arg(QCoreApplication::applicationName(), output);
         // sway knows the window once its first frame has come.
         QProcess swaymsg;
         const bool moved = QTest::qWaitFor(
             [&] {
                 swaymsg.start(QStringLiteral("swaymsg"), {command});
-                return swaymsg.waitForFinished(20000) && swaymsg.exitStatus() == QProcess::NormalExit && swaymsg.exitCode() == 0;
+                return swaymsg.waitForFinished(20000) && swaymsg.exitStatus() == QProcess::NormalExit
+                    && swaymsg.exitCode() == 0;
             },
             10000);
         if (!moved)
@@ -143,8 +147,9 @@ void ScreenMoveTest::moveTo(qreal scale)
     // Moved by another client, which openbox answers as it answers a drag;
     // the monitors at 1, 1.5 and 2 lie side by side, 1024 pixels wide.
     const int monitor = scale == 1 ? 0 : scale == 2 ? 2 : 1;
-    run(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(form->winId()),
-                                    QString::number(1024 * monitor + 187), QStringLiteral("141")});
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowmove"), QString::number(form->winId()), QString::number(1024 * monitor + 187),
+         QStringLiteral("141")});
 }
 
 QImage ScreenMoveTest::shown(qreal ratio) const
@@ -155,8 +160,9 @@ QImage ScreenMoveTest::shown(qreal ratio) const
     // is found there by a part of the input panel's picture that no control
     // covers, the mascot's head over the framed box.
     const QString output = qEnvironmentVariable(ratio == 1 ? "NUPO_OUTPUT_WINDOW_1" : "NUPO_OUTPUT_WINDOW_2");
-    const QImage display = QImage::fromData(run(QStringLiteral("import"), {QStringLiteral("-window"), output, QStringLiteral("png:-")}))
-                               .convertToFormat(QImage::Format_RGB32);
+    const QImage display =
+        QImage::fromData(run(QStringLiteral("import"), {QStringLiteral("-window"), output, QStringLiteral("png:-")}))
+            .convertToFormat(QImage::Format_RGB32);
     const QImage picture = bake("main", ratio == 1 ? "bmp" : "png", ratio);
     const QRect head(QPoint(160, 42) * ratio, QSize(150, 24) * ratio);
     const std::optional<QPoint> found = findPatch(display, picture.copy(head).convertToFormat(QImage::Format_RGB32));
@@ -170,7 +176,8 @@ QString ScreenMoveTest::differences(const QImage &screen, qreal ratio) const
     if (screen.isNull())
         return QStringLiteral("the display shows no input panel at %1").arg(ratio);
     // A part pixel at the right or bottom edge goes either way.
-    if (std::abs(screen.width() - clientArea.width() * ratio) >= 1 || std::abs(screen.height() - clientArea.height() * ratio) >= 1)
+    if (std::abs(screen.width() - clientArea.width() * ratio) >= 1
+        || std::abs(screen.height() - clientArea.height() * ratio) >= 1)
         return QStringLiteral("the client area is %1 x %2 device pixels").arg(screen.width()).arg(screen.height());
 
     // The input panel's picture wherever no control lies over it, to its
@@ -185,9 +192,15 @@ QString ScreenMoveTest::differences(const QImage &screen, qreal ratio) const
     for (int y = 0; y < std::min(picture.height(), screen.height()); ++y)
         for (int x = 0; x < std::min(picture.width(), screen.width()); ++x)
             if (!controls.contains(QPoint(x, y)) && screen.pixel(x, y) != picture.pixel(x, y) && !wrong++)
-                first = QStringLiteral("%1,%2 is %3, not %4").arg(x).arg(y).arg(colour(screen.pixel(x, y)), colour(picture.pixel(x, y)));
+                first = QStringLiteral("%1,%2 is %3, not %4")
+                            .arg(x)
+                            .arg(y)
+                            .arg(colour(screen.pixel(x, y)), colour(picture.pixel(x, y)));
     if (wrong)
-        return QStringLiteral("%1 pixels of the input panel are not its picture at %2 (%3)").arg(wrong).arg(ratio).arg(first);
+        return QStringLiteral("%1 pixels of the input panel are not its picture at %2 (%3)")
+            .arg(wrong)
+            .arg(ratio)
+            .arg(first);
 
     // The mascot, one of its two frames at this scale over the panel.
     const auto *judge = control<platform::ImageBox>("imgJudge");
@@ -196,7 +209,8 @@ QString ScreenMoveTest::differences(const QImage &screen, qreal ratio) const
         const QImage frame = bake(name, "ico", ratio);
         for (int y = 0; y < frame.height(); ++y)
             for (int x = 0; x < frame.width(); ++x)
-                if (qAlpha(frame.pixel(x, y)) == 255 && screen.pixel(corner + QPoint(x, y)) != (frame.pixel(x, y) | 0xFF000000))
+                if (qAlpha(frame.pixel(x, y)) == 255
+                    && screen.pixel(corner + QPoint(x, y)) != (frame.pixel(x, y) | 0xFF000000))
                     return false;
         return true;
     });
@@ -224,7 +238,8 @@ QString ScreenMoveTest::differences(const QImage &screen, qreal ratio) const
                 if (screen.pixel(x, y) != qRgb(255, 255, 255))
                     return QStringLiteral("at %1, %2 touches the %3 border of %4 at %5,%6, in %7 px")
                         .arg(ratio)
-                        .arg(box->text(), y == inside.top() ? QStringLiteral("top") : QStringLiteral("bottom"), QString::fromLatin1(name))
+                        .arg(box->text(), y == inside.top() ? QStringLiteral("top") : QStringLiteral("bottom"),
+                             QString::fromLatin1(name))
                         .arg(x)
                         .arg(y)
                         .arg(QFontInfo(box->font()).pixelSize());
@@ -250,7 +265,8 @@ void ScreenMoveTest::movesBetweenScales()
     const bool whole = QTest::qWaitFor(
         [&] {
             const qreal ratio = form->devicePixelRatioF();
-            seen = ratio != scale ? QStringLiteral("the window's device pixel ratio is %1").arg(ratio) : differences(shown(ratio), ratio);
+            seen = ratio != scale ? QStringLiteral("the window's device pixel ratio is %1").arg(ratio)
+                                  : differences(shown(ratio), ratio);
             return seen.isEmpty();
         },
         10000);

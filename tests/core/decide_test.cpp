@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                     VerdictCase{"FourthOfSeven", {u"昼ご飯", seven}, 3.5 / 7, u"四", u"昼ご飯は四に決まり！"},
                     VerdictCase{"EmptyTopic", {u"", {u"a", u"b"}}, 0.7, u"b", u"はbに決まり！"},
                     // Below a gap nothing is in play: the top of the range names the second box.
-                    VerdictCase{"GapHidesTheBoxesBelow", {u"t", {u"a", u"b", u"", u"d"}}, 0.999, u"b", u"tはbに決まり！"},
+                    VerdictCase{
+                        "GapHidesTheBoxesBelow", {u"t", {u"a", u"b", u"", u"d"}}, 0.999, u"b", u"tはbに決まり！"},
                     VerdictCase{"TextPassesUnchanged",
                                 {u" \u3000<i>", {u"😀e\u0301", u"x"}},
                                 0.0,

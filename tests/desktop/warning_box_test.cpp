@@ -16,8 +16,8 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <functional>
 #include <QTest>
+#include <functional>
 
 class WarningBoxTest final : public QObject {
     Q_OBJECT
@@ -141,13 +141,15 @@ void WarningBoxTest::fitsTheScreenWhateverTheChoice()
     findControl<QLineEdit>(form, "txt1")->setText(choice);
     const ShownWarningBox shown = openWarningBox(form);
     QVERIFY2(shown.closed, "no warning box opened");
-    QVERIFY2(shown.geometry.isValid(), qPrintable(QStringLiteral("the box never showed at its own size: ") + shown.lastSeen));
+    QVERIFY2(shown.geometry.isValid(),
+             qPrintable(QStringLiteral("the box never showed at its own size: ") + shown.lastSeen));
     const QString seen = QStringLiteral("the box at %1, its OK at %2, the screen %3")
                              .arg(described(shown.geometry), described(shown.okGeometry), described(shown.screen));
     QVERIFY2(shown.screen.contains(shown.geometry), qPrintable(seen));
     QVERIFY2(shown.screen.contains(shown.okGeometry), qPrintable(seen));
     QVERIFY2(shown.okDescription == QStringLiteral("2個ないと、「") + choice + QStringLiteral("」に決まりだよ。"),
-             qPrintable(QStringLiteral("OK describes %1 characters, not the whole warning").arg(shown.okDescription.size())));
+             qPrintable(
+                 QStringLiteral("OK describes %1 characters, not the whole warning").arg(shown.okDescription.size())));
 }
 
 void WarningBoxTest::keepsEachTypedTextToItsDirection_data()
@@ -195,30 +197,38 @@ void WarningBoxTest::keepsEachTypedTextToItsDirection()
         const QImage input = settledOnScreen(place, any, last);
         QVERIFY2(!input.isNull(), "the input screen never settled on the screen");
         QTest::mouseClick(findControl(form, "imgJudge"), Qt::LeftButton);
-        expected = settledOnScreen(place, [&](const QImage &read) { return read != input; }, last);
+        expected = settledOnScreen(
+            place, [&](const QImage &read) { return read != input; }, last);
         QVERIFY2(!expected.isNull(), "the verdict typed turned round never settled on the screen");
         QTest::mouseClick(findControl(form, "comBack"), Qt::LeftButton);
-        QVERIFY2(!settledOnScreen(place, [&](const QImage &read) { return read == input; }, last).isNull(),
+        QVERIFY2(!settledOnScreen(
+                      place, [&](const QImage &read) { return read == input; }, last)
+                      .isNull(),
                  "the input screen never came back after もういちど");
         txt1->setText(typed);
         QTest::mouseClick(findControl(form, "imgJudge"), Qt::LeftButton);
-        seen = settledOnScreen(place, [&](const QImage &read) { return read == expected; }, last);
+        seen = settledOnScreen(
+            place, [&](const QImage &read) { return read == expected; }, last);
     } else {
         QRect place;
         txt1->setText(looksLike);
         expected = shownWarningBox(form, any, place, last);
         QVERIFY2(!expected.isNull(), "the box with the text typed turned round never settled on the screen");
-        QVERIFY2(!settledOnScreen(place, [&](const QImage &read) { return read != expected; }, last).isNull(),
+        QVERIFY2(!settledOnScreen(
+                      place, [&](const QImage &read) { return read != expected; }, last)
+                      .isNull(),
                  "the box never left the screen on OK");
         txt1->setText(typed);
-        seen = shownWarningBox(form, [&](const QImage &read) { return read == expected; }, place, last);
+        seen = shownWarningBox(
+            form, [&](const QImage &read) { return read == expected; }, place, last);
     }
     if (seen.isNull()) {
         last.save(QStringLiteral("seen.png"));
         expected.save(QStringLiteral("expected.png"));
     }
-    QVERIFY2(!seen.isNull(), "on the screen the program's words around the choice never showed as with the choice "
-                             "turned by hand (the last read in seen.png, expected.png)");
+    QVERIFY2(!seen.isNull(),
+             "on the screen the program's words around the choice never showed as with the choice "
+             "turned by hand (the last read in seen.png, expected.png)");
 }
 
 QTEST_MAIN(WarningBoxTest)

@@ -36,7 +36,8 @@ QImage rgb(const QImage &image)
 // A place of the window's, in its own pixels, as the screen holds it.
 QImage onScreen(const QWidget &window, const QRect &place)
 {
-    return rgb(window.screen()->grabWindow(window.winId(), place.x(), place.y(), place.width(), place.height()).toImage());
+    return rgb(
+        window.screen()->grabWindow(window.winId(), place.x(), place.y(), place.width(), place.height()).toImage());
 }
 
 QImage onScreen(const QWidget &control)
@@ -125,10 +126,7 @@ private slots:
 
 private:
     QLineEdit *box(const QString &name) const { return control<QLineEdit>(name); }
-    QStringList boxNames() const
-    {
-        return {"Odai", "txt1", "txt2", "txt3", "txt4", "txt5", "txt6", "txt7"};
-    }
+    QStringList boxNames() const { return {"Odai", "txt1", "txt2", "txt3", "txt4", "txt5", "txt6", "txt7"}; }
     // A click the user makes at a place of the window: it goes to whatever
     // control lies on top there.
     void clickWindowAt(QPoint at) const { QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, at); }
@@ -175,8 +173,8 @@ bool HandlerOutcomesTest::showsTheResultPanel(QString &saw)
     QWidget *result = control("Kekka");
     if (result->geometry() != resultPlace || !result->isVisible()) {
         saw = QStringLiteral("the result panel %1 at %2, its place %3")
-                  .arg(result->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"), described(result->geometry()),
-                       described(resultPlace));
+                  .arg(result->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
+                       described(result->geometry()), described(resultPlace));
         return false;
     }
     const int foreign = differingPixels(onScreen(*form, resultPlace), afresh(*result));
@@ -240,9 +238,11 @@ void HandlerOutcomesTest::returnShowsEveryEntryAsTyped_data()
 {
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<Return>("how");
-    QTest::newRow("all eight, clicked") << QStringList{"晩ご飯", "カレー", "うどん", "寿司", "そば", "ラーメン", "パスタ", "ピザ"}
+    QTest::newRow("all eight, clicked") << QStringList{"晩ご飯", "カレー",   "うどん", "寿司",
+                                                       "そば",   "ラーメン", "パスタ", "ピザ"}
                                         << Return::Click;
-    QTest::newRow("all eight, Space") << QStringList{"晩ご飯", "カレー", "うどん", "寿司", "そば", "ラーメン", "パスタ", "ピザ"}
+    QTest::newRow("all eight, Space") << QStringList{"晩ご飯", "カレー",   "うどん", "寿司",
+                                                     "そば",   "ラーメン", "パスタ", "ピザ"}
                                       << Return::Space;
     QTest::newRow("gaps and an empty topic") << QStringList{"", "a", "b", "", "d", "", "", "g"} << Return::Click;
     QTest::newRow("blanks") << QStringList{" ", "  ", "\u3000", " x", "", "", "", ""} << Return::Space;
@@ -266,7 +266,8 @@ void HandlerOutcomesTest::returnShowsEveryEntryAsTyped()
         QStringList changed;
         for (int i = 0; i < names.size(); ++i)
             if (box(names[i])->text() != entries[i])
-                changed << QStringLiteral("%1 holds \"%2\", typed \"%3\"").arg(names[i], box(names[i])->text(), entries[i]);
+                changed
+                    << QStringLiteral("%1 holds \"%2\", typed \"%3\"").arg(names[i], box(names[i])->text(), entries[i]);
         if (!changed.isEmpty())
             QFAIL(qPrintable(QStringLiteral("round %1: after もういちど %2").arg(round).arg(changed.join(u"; "))));
         if (!QTest::qWaitFor([&] { return showsEveryBoxAsItIs(saw); }, paintDeadline))
@@ -293,12 +294,13 @@ void HandlerOutcomesTest::resultPanelCoversTheInputPanel()
             clickWindowAt(at);
             QCoreApplication::processEvents();
             if (source->calls != drawn || !control("Kekka")->isVisible())
-                QFAIL(qPrintable(QStringLiteral("round %1: a click at (%2, %3), the mascot's place under the result "
-                                                "panel, reached %4: the mascot is clicked through the panel")
-                                     .arg(round)
-                                     .arg(at.x())
-                                     .arg(at.y())
-                                     .arg(form->childAt(at) ? form->childAt(at)->objectName() : QStringLiteral("nothing"))));
+                QFAIL(qPrintable(
+                    QStringLiteral("round %1: a click at (%2, %3), the mascot's place under the result "
+                                   "panel, reached %4: the mascot is clicked through the panel")
+                        .arg(round)
+                        .arg(at.x())
+                        .arg(at.y())
+                        .arg(form->childAt(at) ? form->childAt(at)->objectName() : QStringLiteral("nothing"))));
         }
         if (!showsTheResultPanel(saw))
             QFAIL(qPrintable(QStringLiteral("round %1, after the clicks: %2").arg(round).arg(saw)));
@@ -457,9 +459,10 @@ void HandlerOutcomesTest::warningBoxClosesForGoodAfterOk()
     });
     const bool returned = QTest::qWaitFor([&] { return handled && !QApplication::activeModalWidget(); }, 10000);
     watcher.stop();
-    QVERIFY2(returned, qPrintable(QStringLiteral("the click's warning box still open 10 s after the click, opened %1 "
-                                                 "times")
-                                      .arg(opened)));
+    QVERIFY2(returned,
+             qPrintable(QStringLiteral("the click's warning box still open 10 s after the click, opened %1 "
+                                       "times")
+                            .arg(opened)));
     QVERIFY2(opened == expected,
              qPrintable(QStringLiteral("the warning box opened %1 times, not %2").arg(opened).arg(expected)));
     QString saw;
@@ -484,10 +487,10 @@ void HandlerOutcomesTest::assistiveTechnologyFindsTheCoveredControlsInvisible()
         for (const QString &name : covered)
             if (QAccessible::queryAccessibleInterface(control(name))->state().invisible != result)
                 wrong << name;
-        QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("with the %1 screen a screen reader finds %2 %3")
-                                                 .arg(result ? QStringLiteral("result") : QStringLiteral("input"),
-                                                      wrong.join(u", "),
-                                                      result ? QStringLiteral("visible") : QStringLiteral("invisible"))));
+        QVERIFY2(wrong.isEmpty(),
+                 qPrintable(QStringLiteral("with the %1 screen a screen reader finds %2 %3")
+                                .arg(result ? QStringLiteral("result") : QStringLiteral("input"), wrong.join(u", "),
+                                     result ? QStringLiteral("visible") : QStringLiteral("invisible"))));
     }
 }
 
@@ -526,7 +529,8 @@ void HandlerOutcomesTest::caretFollowsANewFlashTime()
         return dark;
     };
     QImage phases[2] = {onScreen(*typed), {}};
-    QVERIFY2(QTest::qWaitFor([&] { return onScreen(*typed) != phases[0]; }, 5000), "the caret never blinked on the screen");
+    QVERIFY2(QTest::qWaitFor([&] { return onScreen(*typed) != phases[0]; }, 5000),
+             "the caret never blinked on the screen");
     phases[1] = onScreen(*typed);
     const QImage &withCaret = darkAtCaret(phases[0]) > darkAtCaret(phases[1]) ? phases[0] : phases[1];
     const QImage &without = &withCaret == &phases[0] ? phases[1] : phases[0];

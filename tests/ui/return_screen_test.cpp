@@ -106,7 +106,8 @@ QLineEdit *focusedLongChoice(ui::Form1 &form)
 const QList<std::pair<const char *, Change>> &uses()
 {
     static const QList<std::pair<const char *, Change>> all{
-        {"pointer across the box", [](QLineEdit &box) {
+        {"pointer across the box",
+         [](QLineEdit &box) {
              QWidget *window = box.window();
              QTest::mouseMove(window, QPoint(1, 1));
              for (const int x : {2, box.width() / 2, box.width() - 2})
@@ -115,12 +116,14 @@ const QList<std::pair<const char *, Change>> &uses()
          }},
         {"pointer resting on the box", [](QLineEdit &box) { QTest::mouseMove(&box, box.rect().center()); }},
         {"clicked into", [](QLineEdit &box) { QTest::mouseClick(&box, Qt::LeftButton, {}, box.rect().center()); }},
-        {"clicked into from another box", [](QLineEdit &box) {
+        {"clicked into from another box",
+         [](QLineEdit &box) {
              box.window()->findChild<QLineEdit *>(QStringLiteral("txt2"))->setFocus(Qt::MouseFocusReason);
              QTest::mouseClick(&box, Qt::LeftButton, {}, box.rect().center());
          }},
         // The box paints what the key typed before the key comes up.
-        {"typed a key", [](QLineEdit &box) {
+        {"typed a key",
+         [](QLineEdit &box) {
              QTest::keyPress(&box, Qt::Key_X);
              QCoreApplication::processEvents();
              QTest::keyRelease(&box, Qt::Key_X);
@@ -297,8 +300,8 @@ void ReturnScreenTest::boxShowsItsCaretAcrossFocusChanges()
     const auto showsItsState = [&](const char *step) {
         QCoreApplication::processEvents();
         if (boxesKeepPixels && kept && !showsKeptPixels(*box))
-            QFAIL(qPrintable(QStringLiteral("%1: the box painted itself afresh, having dropped the pixels it kept")
-                                 .arg(step)));
+            QFAIL(qPrintable(
+                QStringLiteral("%1: the box painted itself afresh, having dropped the pixels it kept").arg(step)));
         form.repaint();
         if (onScreen(*box) != afresh(*box))
             QFAIL(qPrintable(QStringLiteral("%1: the box shows other pixels than it paints afresh").arg(step)));
@@ -356,7 +359,8 @@ void ReturnScreenTest::boxKeepsItsPixelsThroughUse()
             unheard(text, caret);
             if (!kept)
                 QFAIL(qPrintable(QStringLiteral("round %1: the box came back painted afresh, having dropped the "
-                                                "pixels it kept").arg(round)));
+                                                "pixels it kept")
+                                     .arg(round)));
         }
         form.repaint();
         if (onScreen(*box) != afresh(*box))

@@ -18,15 +18,16 @@
 
 namespace {
 
-constexpr auto usage = "usage:\n"
-                       "  bake SOURCE OUT              bake one source (NAME.svg or NAME[@Sx].txt) to OUT,\n"
-                       "                               whose name (NAME.bmp, NAME@Sx.png, NAME[@Sx].ico) picks the scale\n"
-                       "  bake --all ASSETS-DIR OUT-DIR  bake every source there is at every scale\n"
-                       "  bake --preview SOURCE OUT.png [SCALE]\n"
-                       "                               the baked picture as PNG, SCALE times (3), unsmoothed\n"
-                       "  bake --icon-theme SOURCE THEME-DIR NAME\n"
-                       "                               an icon as THEME-DIR/WxH/apps/NAME.png at every theme size\n"
-                       "The picture, and so its size and palette, is chosen by the source's name.\n";
+constexpr auto usage =
+    "usage:\n"
+    "  bake SOURCE OUT              bake one source (NAME.svg or NAME[@Sx].txt) to OUT,\n"
+    "                               whose name (NAME.bmp, NAME@Sx.png, NAME[@Sx].ico) picks the scale\n"
+    "  bake --all ASSETS-DIR OUT-DIR  bake every source there is at every scale\n"
+    "  bake --preview SOURCE OUT.png [SCALE]\n"
+    "                               the baked picture as PNG, SCALE times (3), unsmoothed\n"
+    "  bake --icon-theme SOURCE THEME-DIR NAME\n"
+    "                               an icon as THEME-DIR/WxH/apps/NAME.png at every theme size\n"
+    "The picture, and so its size and palette, is chosen by the source's name.\n";
 
 enum class Exit { Done = 0, Failed = 1, Usage = 2 };
 
