@@ -68,13 +68,44 @@ QPixmap BakedIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::Stat
     return shown;
 }
 
+namespace {
+
+// Whether the toolkit gives an engine's scaledPixmap the size in device pixels
+// (Qt 6.4) or in the icon's own (Qt 6.8): asked of the toolkit, once.
+bool scaledSizeIsInDevicePixels()
+{
+    static const bool inDevicePixels = [] {
+        QSize asked;
+        class Probe final : public QIconEngine {
+        public:
+            explicit Probe(QSize &asked) : asked(asked) {}
+            void paint(QPainter *, const QRect &, QIcon::Mode, QIcon::State) override {}
+            QPixmap scaledPixmap(const QSize &size, QIcon::Mode, QIcon::State, qreal) override
+            {
+                asked = size;
+                return {};
+            }
+            QIconEngine *clone() const override { return new Probe(asked); }
+
+        private:
+            QSize &asked;
+        };
+        QIcon(new Probe(asked)).pixmap(QSize(1, 1), 2.0);
+        return asked == QSize(2, 2);
+    }();
+    return inDevicePixels;
+}
+
+} // namespace
+
 // Asked for a size at a scale, the icon gives the file of that size before the
 // scale: the window system takes the icon's every size so at the screen's
 // scale (X11 made its list of 64, 80 and five times 96 at 2), and finds the
 // one it needs among them itself. A paint takes the scale's pixels in paint().
 QPixmap BakedIconEngine::scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale)
 {
-    return pixmap(scale > 0 ? (QSizeF(size) / scale).toSize() : size, mode, state);
+    const bool divide = scale > 0 && scaledSizeIsInDevicePixels();
+    return pixmap(divide ? (QSizeF(size) / scale).toSize() : size, mode, state);
 }
 
 void BakedIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state)

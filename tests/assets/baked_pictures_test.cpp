@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -48,15 +49,45 @@ int bigEndian32(const QByteArray &data, int at)
                | quint8(data[at + 3]));
 }
 
+// Whether a colour is a mix of two of the picture's own, in the palette's
+// sixteenths, each channel rounded.
+bool isMixOfTwo(const QList<QRgb> &own, QRgb colour)
+{
+    constexpr int steps = 16;
+    const auto near = [](int a, int b, int step, int channel) {
+        return std::abs((a * (steps - step) + b * step) - channel * steps) <= steps / 2;
+    };
+    for (qsizetype i = 0; i < own.size(); ++i)
+        for (qsizetype j = i + 1; j < own.size(); ++j)
+            for (int step = 1; step < steps; ++step)
+                if (near(qRed(own[i]), qRed(own[j]), step, qRed(colour))
+                    && near(qGreen(own[i]), qGreen(own[j]), step, qGreen(colour))
+                    && near(qBlue(own[i]), qBlue(own[j]), step, qBlue(colour)))
+                    return true;
+    return false;
+}
+
 // What of a fresh bake of a drawing differs from the committed one beyond
-// what another renderer's anti-aliasing may settle otherwise: a pixel whose
-// neighbours in the committed picture differ in colour (a blend may fall to
-// any colour of the palette), and few of those, fewer than one edge pixel in twenty (a drawing
-// moved by a pixel changes most of them). Empty when nothing does.
+// what another renderer's anti-aliasing may settle otherwise. A renderer
+// cannot change the size, the picture's own 16 colours leading the colour
+// table in their order, or that every other entry is a mix of two of them;
+// it may change the mixes, and the colour of a pixel whose neighbours in the
+// committed picture differ in colour, and few of those, fewer than one edge
+// pixel in twenty (a drawing moved by a pixel changes most of them). Empty
+// when nothing does.
 QString changeBeyondTheEdges(const QImage &was, const QImage &now)
 {
-    if (now.size() != was.size() || now.colorTable() != was.colorTable())
-        return QStringLiteral("its size or its colour table differs");
+    constexpr int ownColours = 16;
+    if (now.size() != was.size())
+        return QStringLiteral("its size differs");
+    const QList<QRgb> own = was.colorTable().mid(0, ownColours);
+    if (own.size() != ownColours || now.colorTable().mid(0, ownColours) != own)
+        return QStringLiteral("its own 16 colours do not lead its colour table in their order");
+    for (const QImage *image : {&was, &now})
+        for (QRgb entry : image->colorTable().mid(ownColours))
+            if (!isMixOfTwo(own, entry))
+                return QStringLiteral("its colour table holds %1, no mix of two of its own colours")
+                    .arg(entry & 0xFFFFFF, 6, 16, QLatin1Char('0'));
     int edges = 0, changed = 0;
     for (int y = 0; y < was.height(); ++y)
         for (int x = 0; x < was.width(); ++x) {

@@ -41,7 +41,8 @@ def await_(what, check, seconds=30):
 
 
 def saved_screen():
-    saved = os.path.join(tempfile.gettempdir(), f"nupo-wayland-seen-{os.getpid()}.png")
+    # In the build tree ctest runs the test in: a Debian 13 run's /tmp goes with it.
+    saved = os.path.abspath(f"nupo-wayland-seen-{os.getpid()}.png")
     screen().save(saved)
     return f"the screen is in {saved}"
 

@@ -123,8 +123,20 @@ class WaylandWindowTest(WindowTestCase):
         self.main_close_button = (x - 5, y - 5)
         self.close_button = screen().crop((x - 5, y - 5, x + 6, y + 6))
         # A dialog of the window, which the compositor may place over it.
-        box, _ = self.open_warning_box(at, main)
-        return box, await_("the warning box's close button", self.box_corner, seconds=10)
+        box, since = self.open_warning_box(at, main)
+        try:
+            return box, await_("the warning box's close button", self.box_corner, seconds=10)
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}; {self.activation(box, since)}") from None
+
+    def activation(self, box, since):
+        """For a failure's message: the states the compositor gave the box
+        (an activated one makes the array 4 bytes longer) and where the
+        keyboard went."""
+        events = [f"{iface}.{msg}({args})" for request, iface, oid, msg, args in self.protocol.messages(since)
+                  if not request and ((iface == "xdg_toplevel" and oid == box and msg == "configure")
+                                      or (iface == "wl_keyboard" and msg in ("enter", "leave")))]
+        return f"the box's configures and the keyboard's focus meanwhile: {' '.join(events) or 'none'}"
 
     def box_corner(self):
         """The box's client area's top-right corner, found by its close button,
