@@ -78,7 +78,10 @@ bool scaledSizeIsInDevicePixels()
         QSize asked;
         class Probe final : public QIconEngine {
         public:
-            explicit Probe(QSize &asked) : asked(asked) {}
+            explicit Probe(QSize &asked)
+                : asked(asked)
+            {
+            }
             void paint(QPainter *, const QRect &, QIcon::Mode, QIcon::State) override {}
             QPixmap scaledPixmap(const QSize &size, QIcon::Mode, QIcon::State, qreal) override
             {

@@ -207,7 +207,8 @@ void BakedPicturesTest::fileFormat()
         QCOMPARE(data.mid(37, 4), QByteArray("PLTE"));
         // The picture's 16 colours first, then the mixes of two of them.
         const int entries = bigEndian32(data, 33) / 3;
-        QVERIFY2(entries >= 16 && entries <= 256 && bigEndian32(data, 33) % 3 == 0, qPrintable(QString::number(entries)));
+        QVERIFY2(entries >= 16 && entries <= 256 && bigEndian32(data, 33) % 3 == 0,
+                 qPrintable(QString::number(entries)));
         Palette palette{};
         for (int i = 0; i < 16; ++i)
             palette[i] = qRgb(quint8(data[41 + 3 * i]), quint8(data[42 + 3 * i]), quint8(data[43 + 3 * i])) & 0xFFFFFF;
@@ -273,7 +274,8 @@ void BakedPicturesTest::edgesMixTheirTwoColours_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QRgb>("orange");
     for (double scale : {1.25, 1.5, 1.75, 2.5})
-        for (const auto &[picture, orange] : {std::pair{"main.bmp", QRgb(0xFF9833)}, std::pair{"kekka.bmp", QRgb(0xFF9900)}}) {
+        for (const auto &[picture, orange] :
+             {std::pair{"main.bmp", QRgb(0xFF9833)}, std::pair{"kekka.bmp", QRgb(0xFF9900)}}) {
             const QString file = atScale(QString::fromLatin1(picture), scale, "png");
             QTest::newRow(qPrintable(file)) << file << orange;
         }
@@ -293,7 +295,8 @@ void BakedPicturesTest::edgesMixTheirTwoColours()
     constexpr QRgb white = 0xFFFFFF;
     // How far the colour lies from the line between the two, in levels.
     const auto offTheLine = [&](QRgb pixel) {
-        const std::array<double, 3> along{0, double(qGreen(white) - qGreen(orange)), double(qBlue(white) - qBlue(orange))};
+        const std::array<double, 3> along{0, double(qGreen(white) - qGreen(orange)),
+                                          double(qBlue(white) - qBlue(orange))};
         const std::array<double, 3> at{double(qRed(pixel) - qRed(orange)), double(qGreen(pixel) - qGreen(orange)),
                                        double(qBlue(pixel) - qBlue(orange))};
         const double length = std::hypot(along[1], along[2]);
@@ -321,13 +324,15 @@ void BakedPicturesTest::edgesMixTheirTwoColours()
                 first = QStringLiteral("%1,%2 is %3").arg(x).arg(y).arg(pixel, 6, 16, QLatin1Char('0'));
         }
     QVERIFY2(measured > 0, "no orange meets white: the test measures nothing");
-    QVERIFY2(!off, qPrintable(QStringLiteral("%1 of %2 pixels between orange and white are off the line between them, "
-                                             "up to %3 levels (%4)")
-                                  .arg(off)
-                                  .arg(measured)
-                                  .arg(worst, 0, 'f', 1)
-                                  .arg(first)));
-    qInfo("%s: %d pixels between orange and white, at most %.1f levels off the line", qPrintable(file), measured, worst);
+    QVERIFY2(!off,
+             qPrintable(QStringLiteral("%1 of %2 pixels between orange and white are off the line between them, "
+                                       "up to %3 levels (%4)")
+                            .arg(off)
+                            .arg(measured)
+                            .arg(worst, 0, 'f', 1)
+                            .arg(first)));
+    qInfo("%s: %d pixels between orange and white, at most %.1f levels off the line", qPrintable(file), measured,
+          worst);
 }
 
 // The tool writes each file the program holds, and the program holds no
@@ -388,8 +393,9 @@ void BakedPicturesTest::committedFileIsWhatItsSourceBakesTo()
     const QString change = source.endsWith(QStringLiteral(".svg"))
         ? changeBeyondTheEdges(QImage::fromData(committed), QImage::fromData(fresh))
         : QStringLiteral("its bytes differ");
-    QVERIFY2(change.isEmpty(), qPrintable(file + QStringLiteral(" differs from what ") + source
-                                          + QStringLiteral(" bakes to (") + change + QStringLiteral("): run make assets")));
+    QVERIFY2(change.isEmpty(),
+             qPrintable(file + QStringLiteral(" differs from what ") + source + QStringLiteral(" bakes to (") + change
+                        + QStringLiteral("): run make assets")));
 }
 
 void BakedPicturesTest::controlLiesOnItsField_data()
