@@ -1,6 +1,7 @@
 #include "platform/desktop/font_fit.h"
 
 #include "platform/controls/text_box.h"
+#include "platform/plain_paint.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -190,8 +191,13 @@ public:
         , fit(std::move(fit))
         , paintNeedsFont(std::move(paintNeedsFont))
     {
-        waiting().push_back(this);
         control.installEventFilter(this);
+        if constexpr (plainPaint) {
+            made = true;
+            this->fit();
+        } else {
+            waiting().push_back(this);
+        }
     }
 
     bool eventFilter(QObject *, QEvent *event) override
