@@ -31,7 +31,7 @@ RECIPE_NAMES = {
     "awk": {"fedora": "gawk", "arch": None, "flatpak": "org.kde.Sdk"},
     "gzip": {"fedora": "gzip", "arch": None, "flatpak": "org.kde.Sdk"},
 }
-RECIPES = {"fedora": "packaging/nupo.spec", "arch": "packaging/PKGBUILD", "flatpak": "packaging/jp.nupo.handan.yml"}
+RECIPES = {"fedora": "packaging/nupo-fedora.rpmbuild", "arch": "packaging/PKGBUILD", "flatpak": "packaging/jp.nupo.handan.yml"}
 
 
 def run(command, **settings):
@@ -122,7 +122,7 @@ class Recipes(unittest.TestCase):
     def test_each_recipe_builds_this_release_from_its_tarball_with_tests_off(self):
         version = shown_version()
         for recipe, (path, pattern) in {
-            "fedora": ("packaging/nupo.spec", r"^Version:\s*(\S+)$"),
+            "fedora": ("packaging/nupo-fedora.rpmbuild", r"^Version:\s*(\S+)$"),
             "arch": ("packaging/PKGBUILD", r"^pkgver=(\S+)$"),
             "flatpak": ("packaging/jp.nupo.handan.yml", r"^\s*path: nupo-(\S+)\.tar\.gz$"),
         }.items():
