@@ -154,8 +154,9 @@ void CaptionLabel::openFont() const
     QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&nowhere);
     painter.setFont(font());
-    // Japanese, as every verdict is, so that its face is opened too.
-    painter.drawText(QPointF(0, 0), QStringLiteral("決まり"));
+    // Japanese, as every verdict is, and Latin: the toolkit finds a face for
+    // each script on its first use, Katakana's and Latin's as well as Han's.
+    painter.drawText(QPointF(0, 0), QStringLiteral("決まりラA"));
 }
 
 void CaptionLabel::setAnnouncedWhenShown(bool announced)
