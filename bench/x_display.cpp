@@ -52,7 +52,7 @@ void Coverage::add(const xcb_rectangle_t &r)
             const int from = std::max(left - word * 64, 0);
             const int to = std::min(right - word * 64, 64);
             const std::uint64_t bits = (to - from == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (to - from)) - 1))
-                                       << from;
+                << from;
             missing -= std::popcount(bits & ~row[word]);
             row[word] |= bits;
         }

@@ -45,10 +45,9 @@ QFont qFont(const ui::Font &font)
 
 // The class a control of each kind is built as, in the order of ui::Kind.
 template <ui::Kind kind>
-using BuiltAs = std::tuple_element_t<
-    static_cast<std::size_t>(kind),
-    std::tuple<platform::PicturePanel, platform::TextBox, platform::CaptionLabel, platform::PushButton,
-               platform::ImageBox>>;
+using BuiltAs = std::tuple_element_t<static_cast<std::size_t>(kind),
+                                     std::tuple<platform::PicturePanel, platform::TextBox, platform::CaptionLabel,
+                                                platform::PushButton, platform::ImageBox>>;
 
 template <ui::Kind kind, class... Args>
 BuiltAs<kind> *placed(const ui::Control &control, QWidget *parent, Args &&...args)
