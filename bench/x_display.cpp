@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -29,8 +30,9 @@ xcb_atom_t atom(xcb_connection_t *x, const char *name)
 
 Coverage::Coverage(xcb_rectangle_t area)
     : area(area)
-    , missing(area.width * area.height)
-    , drawn(static_cast<std::size_t>(missing), false)
+    , missing(long{area.width} * area.height)
+    , wordsPerRow((area.width + 63u) / 64u)
+    , drawn(wordsPerRow * area.height, 0)
 {
     if (missing == 0)
         missing = 1; // nothing to wait for yet
@@ -38,18 +40,23 @@ Coverage::Coverage(xcb_rectangle_t area)
 
 void Coverage::add(const xcb_rectangle_t &r)
 {
-    const int left = std::max<int>(r.x, area.x);
-    const int top = std::max<int>(r.y, area.y);
-    const int right = std::min(r.x + r.width, area.x + area.width);
-    const int bottom = std::min(r.y + r.height, area.y + area.height);
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const auto at = static_cast<std::size_t>((y - area.y) * area.width + (x - area.x));
-            if (!drawn[at]) {
-                drawn[at] = true;
-                --missing;
-            }
+    const int left = std::max<int>(r.x, area.x) - area.x;
+    const int top = std::max<int>(r.y, area.y) - area.y;
+    const int right = std::min(r.x + r.width, area.x + area.width) - area.x;
+    const int bottom = std::min(r.y + r.height, area.y + area.height) - area.y;
+    if (left >= right)
+        return;
+    for (int y = top; y < bottom; ++y) {
+        std::uint64_t *row = drawn.data() + static_cast<std::size_t>(y) * wordsPerRow;
+        for (int word = left / 64; word <= (right - 1) / 64; ++word) {
+            const int from = std::max(left - word * 64, 0);
+            const int to = std::min(right - word * 64, 64);
+            const std::uint64_t bits = (to - from == 64 ? ~std::uint64_t{0} : ((std::uint64_t{1} << (to - from)) - 1))
+                << from;
+            missing -= std::popcount(bits & ~row[word]);
+            row[word] |= bits;
         }
+    }
 }
 
 Display::Display()

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -31,7 +32,9 @@ Reply<T> reply(T *raw)
 
 xcb_atom_t atom(xcb_connection_t *x, const char *name);
 
-// Which pixels of an area have been drawn.
+// Which pixels of an area have been drawn. A report is marked a word of 64
+// pixels at a time: the probe's own work after the last report counts in the
+// time, and must not grow with the area.
 class Coverage {
 public:
     explicit Coverage(xcb_rectangle_t area = {0, 0, 0, 0});
@@ -40,8 +43,9 @@ public:
 
 private:
     xcb_rectangle_t area;
-    int missing;
-    std::vector<bool> drawn;
+    long missing;
+    std::size_t wordsPerRow;
+    std::vector<std::uint64_t> drawn;
 };
 
 // The display and its DAMAGE extension, with the root watched for new

@@ -3,6 +3,7 @@
 #include "platform/controls/caption_label.h"
 #include "platform/controls/image_box.h"
 #include "platform/controls/picture_panel.h"
+#include "platform/controls/push_button.h"
 #include "platform/controls/text_box.h"
 #include "platform/desktop/client_area_clip.h"
 #include "platform/desktop/fixed_size_keeper.h"
@@ -44,9 +45,9 @@ QFont qFont(const ui::Font &font)
 
 // The class a control of each kind is built as, in the order of ui::Kind.
 template <ui::Kind kind>
-using BuiltAs = std::tuple_element_t<
-    static_cast<std::size_t>(kind),
-    std::tuple<platform::PicturePanel, platform::TextBox, platform::CaptionLabel, QPushButton, platform::ImageBox>>;
+using BuiltAs = std::tuple_element_t<static_cast<std::size_t>(kind),
+                                     std::tuple<platform::PicturePanel, platform::TextBox, platform::CaptionLabel,
+                                                platform::PushButton, platform::ImageBox>>;
 
 template <ui::Kind kind, class... Args>
 BuiltAs<kind> *placed(const ui::Control &control, QWidget *parent, Args &&...args)

@@ -154,8 +154,9 @@ void CaptionLabel::openFont() const
     QImage nowhere(1, 1, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&nowhere);
     painter.setFont(font());
-    // Japanese, as every verdict is, so that its face is opened too.
-    painter.drawText(QPointF(0, 0), QStringLiteral("決まり"));
+    // What every verdict holds, and Katakana and Latin: the toolkit finds a
+    // face for each script on its first use, and renders each glyph once.
+    painter.drawText(QPointF(0, 0), QStringLiteral("はラAに決まり！"));
 }
 
 void CaptionLabel::setAnnouncedWhenShown(bool announced)
