@@ -17,7 +17,7 @@ import tempfile
 
 from testing import arguments, layout, main, poll_until, stop, xdotool
 from wayland_desktop import (NORMAL, TWICE, WindowTestCase, await_, click, click_control, drag, find_patch, key, screen,
-                             type_text)
+                             start_program, type_text)
 
 ASSETS, PROGRAM, COMPOSITOR = arguments("ASSETS", "PROGRAM", "weston|mutter")
 # Qt's drawn title bar: 30 pixels high above the client area, its buttons
@@ -264,6 +264,30 @@ class WaylandWindowTest(WindowTestCase):
         left, top = min(x for x, _ in inked), min(y for _, y in inked)
         self.main_title = (left, top)
         return image.crop((left, top, max(x for x, _ in inked) + 1, max(y for _, y in inked) + 1))
+
+    def test_the_title_bar_follows_the_keyboard(self):
+        at = self.start()
+        surface = self.protocol.surface(self.protocol.toplevels()[0][0])
+        self.active_close_button(at)
+        x, y = self.main_close_button
+
+        def cross(dark):
+            darkest = min(screen().crop((x, y, x + 11, y + 11)).convert("L").getdata())
+            return darkest < 100 if dark else darkest > 150
+
+        for nth in TWICE:
+            # A window of another program opened over it takes the keyboard.
+            since = self.protocol.mark()
+            other, other_protocol = start_program(self.program_file, self.socket)
+            self.protocol.await_message(f"the window never lost the keyboard the {nth} time", since, False,
+                                        "wl_keyboard", "leave", None, rf"\d+, wl_surface@{surface}")
+            await_(f"the window's title bar drawn inactive the {nth} time", lambda: cross(dark=False), seconds=5)
+            since = self.protocol.mark()
+            stop(other)
+            other_protocol.close(other.stderr)
+            self.protocol.await_message(f"the window never took the keyboard back the {nth} time", since, False,
+                                        "wl_keyboard", "enter", None, rf"\d+, wl_surface@{surface}, .*")
+            await_(f"the window's title bar drawn active again the {nth} time", lambda: cross(dark=True), seconds=5)
 
     def test_minimise_leaves_it_running(self):
         at = self.start()
