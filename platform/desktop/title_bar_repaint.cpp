@@ -1,6 +1,5 @@
 #include "platform/desktop/title_bar_repaint.h"
 
-#include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -9,31 +8,29 @@ namespace platform {
 
 namespace {
 
+// Follows the focus window rather than the window's activation events,
+// which another filter may take for itself.
 class TitleBarRepaint final : public QObject {
 public:
     explicit TitleBarRepaint(QWidget &window)
         : QObject(&window)
         , window(window)
     {
-        window.installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const auto type = event->type();
-        if (watched != &window || (type != QEvent::WindowActivate && type != QEvent::WindowDeactivate))
-            return false;
-        if (QWindow *native = window.windowHandle()) {
-            // Setting the title again is what makes Qt draw its bar afresh;
-            // one pixel of the client area makes the frame that carries it.
-            native->setTitle(native->title());
-            window.update(0, 0, 1, 1);
-        }
-        return false;
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &TitleBarRepaint::repaint);
     }
 
 private:
+    void repaint()
+    {
+        QWindow *native = window.windowHandle();
+        if (!native || !native->isVisible())
+            return;
+        // Setting the title again is what makes Qt draw its bar afresh; one
+        // pixel of the client area makes the frame that carries it.
+        native->setTitle(native->title());
+        window.update(0, 0, 1, 1);
+    }
+
     QWidget &window;
 };
 
