@@ -37,7 +37,7 @@ LAYOUTS = {"the portal's layout": "appmenu:close", "the portal's layout, buttons
            "no portal": None}
 
 
-def drawn_buttons(decoration, portal_layout):
+def draws_close(decoration, portal_layout):
     """Whether the toolkit's title bar draws a close button."""
     if decoration == "adwaita":
         return portal_layout is not None and "close" in portal_layout
@@ -137,14 +137,14 @@ class GnomeTitleBarTest(WindowTestCase):
         if decoration == "adwaita":
             # The portal's answer may come after the first frame.
             buttons = (await_("GNOME's buttons on the title bar", lambda: self.gnome_buttons(at, bar))
-                       if drawn_buttons(decoration, portal_layout) else self.gnome_buttons(at, bar))
+                       if draws_close(decoration, portal_layout) else self.gnome_buttons(at, bar))
             # The close button is the outermost on its side.
             on_the_left = portal_layout is not None and "close" in portal_layout.split(":")[0]
             found = buttons and buttons[0 if on_the_left else -1]
         else:
             dx, dy = BARS[decoration]["close"]
             found = (at[0] + layout.client[0] + dx, at[1] + dy)
-        if not drawn_buttons(decoration, portal_layout):
+        if not draws_close(decoration, portal_layout):
             self.assertFalse(found, f"a button on the title bar at {found}; {saved_screen()}")
             # What a user has left: the compositor's own close.
             since = self.protocol.mark()
