@@ -46,9 +46,9 @@ run: program
 	scripts/install-deps run
 	@scripts/run-window $(BUILD)/bin/nupo
 
-# The whole suite runs here; `make test-debian13` runs it in a Debian 13 root,
-# where it does not pass whole yet (docs/testing.md).
-test: test-here
+# The whole suite runs here, then in the Debian 13 root (made first where
+# there is none): `make test-here` and `make test-debian13` run either half.
+test: test-here test-debian13
 
 # The whole suite runs in both trees; the plain tree's summary comes last.
 test-here:
@@ -80,8 +80,8 @@ format-check:
 	    printf '%s\n' "$$changes" && \
 	    { ! printf '%s\n' "$$changes" | grep -q '^diff --git' || { echo "Not formatted as .clang-format says: see above" >&2; exit 1; }; }
 
-# The Debian 13 root, made from Debian's packages once and kept outside the
-# tree (about 2.7 GB).
+# Where the Debian 13 root is made from Debian's packages once and kept,
+# outside the tree (about 2.2 GB); DEBIAN13_ROOT=DIR for another place.
 DEBIAN13_ROOT := /var/cache/nupo-debian13
 
 # The same suite, both trees, in the Debian 13 root; its trees are

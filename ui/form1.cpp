@@ -9,6 +9,7 @@
 #include "platform/desktop/fixed_size_keeper.h"
 #include "platform/desktop/font_fit.h"
 #include "platform/desktop/painted_palette.h"
+#include "platform/desktop/title_bar_repaint.h"
 #include "platform/toolkit.h"
 #include "ui/layout.h"
 
@@ -152,6 +153,7 @@ void Form1::setUpWindow()
     setFixedSize(ui::window.pixels().size());
     platform::yieldFixedSizeWhenMaximised(*this);
     platform::clipToClientArea(*this);
+    platform::repaintTitleBarOnActivation(*this);
     setPalette(platform::paintedPalette());
     setAutoFillBackground(true);
 }

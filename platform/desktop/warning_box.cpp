@@ -2,6 +2,7 @@
 
 #include "platform/controls/quoted_text.h"
 #include "platform/desktop/fixed_size_keeper.h"
+#include "platform/desktop/title_bar_repaint.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -188,6 +189,7 @@ void showWarningBox(QWidget &window, const QString &title, const QString &warnin
     ok->setAccessibleDescription(warning);
     makeRoomForTitle(box);
     yieldFixedSizeWhenMaximised(box);
+    repaintTitleBarOnActivation(box);
     new OverClientArea(box, window);
     // Some compositors hand the keyboard to the blocked window when it is
     // clicked, and sway raises it over the box. The box asks for the

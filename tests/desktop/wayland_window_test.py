@@ -17,7 +17,7 @@ import tempfile
 
 from testing import arguments, layout, main, poll_until, stop, xdotool
 from wayland_desktop import (NORMAL, TWICE, WindowTestCase, await_, click, click_control, drag, find_patch, key, screen,
-                             type_text)
+                             start_program, type_text)
 
 ASSETS, PROGRAM, COMPOSITOR = arguments("ASSETS", "PROGRAM", "weston|mutter")
 # Qt's drawn title bar: 30 pixels high above the client area, its buttons
@@ -119,15 +119,31 @@ class WaylandWindowTest(WindowTestCase):
         """The warning box's toplevel, and its client area's top-right corner on
         the screen."""
         # The main window is active, as it was typed in.
-        x, y = at[0] + layout.client[0] - TITLE_BUTTONS["close"], at[1] - 15
-        self.main_close_button = (x - 5, y - 5)
-        self.close_button = screen().crop((x - 5, y - 5, x + 6, y + 6))
+        self.active_close_button(at)
         # A dialog of the window, which the compositor may place over it.
         box, since = self.open_warning_box(at, main)
         try:
             return box, await_("the warning box's close button", self.box_corner, seconds=10)
         except AssertionError as failure:
             raise AssertionError(f"{failure}; {self.activation(box, since)}") from None
+
+    def active_close_button(self, at):
+        """Keeps the window's close button as its title bar shows it while the
+        window holds the keyboard, once it does: its cross drawn dark, where
+        an inactive bar draws it grey."""
+        x, y = at[0] + layout.client[0] - TITLE_BUTTONS["close"] - 5, at[1] - 15 - 5
+        self.main_close_button = (x, y)
+
+        def drawn_active():
+            patch = screen().crop((x, y, x + 11, y + 11))
+            return min(patch.convert("L").getdata()) < 100 and patch
+
+        try:
+            self.close_button = await_("the window's title bar drawn active", drawn_active, seconds=10)
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}; the keyboard on wl_surface@{self.protocol.focus('wl_keyboard')}, "
+                                 f"the window's is wl_surface@{self.protocol.surface(self.protocol.toplevels()[0][0])}"
+                                 ) from None
 
     def activation(self, box, since):
         """For a failure's message: the states the compositor gave the box
@@ -208,9 +224,7 @@ class WaylandWindowTest(WindowTestCase):
     def test_a_click_on_the_window_leaves_the_warning_box_on_top_with_the_keyboard(self):
         at = self.start()
         # The box's close button, as the active window's looks, shows whole.
-        x, y = at[0] + layout.client[0] - TITLE_BUTTONS["close"], at[1] - 15
-        self.main_close_button = (x - 5, y - 5)
-        self.close_button = screen().crop((x - 5, y - 5, x + 6, y + 6))
+        self.active_close_button(at)
         self.box_stays_over_the_window(at, lambda _: self.box_corner())
 
     def test_the_window_cannot_be_closed_while_the_warning_box_is_open(self):
@@ -250,6 +264,30 @@ class WaylandWindowTest(WindowTestCase):
         left, top = min(x for x, _ in inked), min(y for _, y in inked)
         self.main_title = (left, top)
         return image.crop((left, top, max(x for x, _ in inked) + 1, max(y for _, y in inked) + 1))
+
+    def test_the_title_bar_follows_the_keyboard(self):
+        at = self.start()
+        surface = self.protocol.surface(self.protocol.toplevels()[0][0])
+        self.active_close_button(at)
+        x, y = self.main_close_button
+
+        def cross(dark):
+            darkest = min(screen().crop((x, y, x + 11, y + 11)).convert("L").getdata())
+            return darkest < 100 if dark else darkest > 150
+
+        for nth in TWICE:
+            # A window of another program opened over it takes the keyboard.
+            since = self.protocol.mark()
+            other, other_protocol = start_program(self.program_file, self.socket)
+            self.protocol.await_message(f"the window never lost the keyboard the {nth} time", since, False,
+                                        "wl_keyboard", "leave", None, rf"\d+, wl_surface@{surface}")
+            await_(f"the window's title bar drawn inactive the {nth} time", lambda: cross(dark=False), seconds=5)
+            since = self.protocol.mark()
+            stop(other)
+            other_protocol.close(other.stderr)
+            self.protocol.await_message(f"the window never took the keyboard back the {nth} time", since, False,
+                                        "wl_keyboard", "enter", None, rf"\d+, wl_surface@{surface}, .*")
+            await_(f"the window's title bar drawn active again the {nth} time", lambda: cross(dark=True), seconds=5)
 
     def test_minimise_leaves_it_running(self):
         at = self.start()
