@@ -2,6 +2,7 @@
 
 #include "platform/controls/quoted_text.h"
 #include "platform/desktop/fixed_size_keeper.h"
+#include "platform/desktop/modal_hint.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -189,6 +190,7 @@ void showWarningBox(QWidget &window, const QString &title, const QString &warnin
     makeRoomForTitle(box);
     yieldFixedSizeWhenMaximised(box);
     new OverClientArea(box, window);
+    new ModalHint(box);
     // Some compositors hand the keyboard to the blocked window when it is
     // clicked, and sway raises it over the box. The box asks for the
     // keyboard back, which KWin grants; mutter 43 and sway refuse it (sway

@@ -316,14 +316,20 @@ class WindowTestCase(unittest.TestCase):
 
     def modal_by_the_compositor(self, box):
         """Whether the program asked the compositor to hold the window behind
-        the box (xdg_wm_dialog_v1, which Qt from 6.8 binds where the
-        compositor offers it): the compositor then gives the window no
-        pointer events while the box is open."""
-        dialogs = {int(re.search(r"xdg_dialog_v1@(\d+)", args)[1])
-                   for request, iface, _, msg, args in self.protocol.messages()
-                   if request and iface == "xdg_wm_dialog_v1" and msg == "get_xdg_dialog"
-                   and re.search(rf"xdg_toplevel@{box}\b", args)}
-        return any(request and iface == "xdg_dialog_v1" and oid in dialogs and msg == "set_modal"
+        the box: xdg_wm_dialog_v1, which Qt from 6.8 binds where the
+        compositor offers it, or gtk-shell's modal hint, which the program
+        sends itself where Qt has no protocol for it. The compositor then
+        gives the window no pointer events while the box is open."""
+        surface = self.protocol.surface(next(xdg for xdg, top in self.protocol.toplevels() if top == box))
+        made = {("xdg_dialog_v1", int(re.search(r"xdg_dialog_v1@(\d+)", args)[1]))
+                for request, iface, _, msg, args in self.protocol.messages()
+                if request and iface == "xdg_wm_dialog_v1" and msg == "get_xdg_dialog"
+                and re.search(rf"xdg_toplevel@{box}\b", args)}
+        made |= {("gtk_surface1", int(re.search(r"gtk_surface1@(\d+)", args)[1]))
+                 for request, iface, _, msg, args in self.protocol.messages()
+                 if request and iface == "gtk_shell1" and msg == "get_gtk_surface"
+                 and re.search(rf"wl_surface@{surface}\b", args)}
+        return any(request and (iface, oid) in made and msg == "set_modal"
                    for request, iface, oid, msg, _ in self.protocol.messages())
 
     def click_the_window_beside_the_box(self, at, main_surface, modal=False):

@@ -211,7 +211,9 @@ class WaylandWindowTest(WindowTestCase):
         x, y = at[0] + layout.client[0] - TITLE_BUTTONS["close"], at[1] - 15
         self.main_close_button = (x - 5, y - 5)
         self.close_button = screen().crop((x - 5, y - 5, x + 6, y + 6))
-        self.box_stays_over_the_window(at, lambda _: self.box_corner())
+        # mutter takes the box for modal from the program's own hint: the box
+        # stays the one window it was.
+        self.box_stays_over_the_window(at, lambda _: self.box_corner(), same_box=COMPOSITOR == "mutter")
 
     def test_the_window_cannot_be_closed_while_the_warning_box_is_open(self):
         # The window's own close button, drawn by Qt: a click there reaches
