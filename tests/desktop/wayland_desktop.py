@@ -12,7 +12,7 @@ import tempfile
 import threading
 import unittest
 
-from PIL import Image
+from PIL import Image, ImageGrab
 from testing import layout, poll_until, stop, xdotool
 
 WHITE = (255, 255, 255)
@@ -33,6 +33,12 @@ def screen():
         f.write(shot)
         f.seek(0)
         return Image.open(f).convert("RGB").copy()
+
+
+def screen_at_once():
+    """The screen read straight from the X server, quick enough to see most
+    frames a nested compositor draws."""
+    return ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
 
 
 def await_(what, check, seconds=30):
