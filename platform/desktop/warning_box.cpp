@@ -4,6 +4,7 @@
 #include "platform/desktop/fixed_size_keeper.h"
 #include "platform/desktop/modal_hint.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -168,6 +169,60 @@ private:
     QWidget &window;
 };
 
+// While the blocked window has the keyboard, until the box has it back,
+// screen readers hear nothing: neither the box losing it, nor the window's
+// activation, nor the box opened again, which is the same box to them, so
+// that it is not read anew. Other windows' taking the keyboard is heard.
+class Unannounced final : public QObject {
+public:
+    Unannounced(const QWidget &window, const QWidget &box)
+        : window(window)
+        , box(box)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    ~Unannounced() override { end(); }
+
+    // Once the box's activation is announced, which comes after the toolkit
+    // reports the box focused.
+    void endSoon()
+    {
+        QTimer::singleShot(0, this, [this] { end(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The toolkit has the new focus window as the old one loses it.
+        const bool toWindow = (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn)
+                              && QGuiApplication::focusWindow() == window.windowHandle();
+        if (toWindow && !quiet && box.isVisible() && (watched == box.windowHandle() || watched == window.windowHandle())) {
+            spoken = QAccessible::installUpdateHandler([](QAccessibleEvent *) {});
+            quiet = true;
+        }
+        // The bridge hears these from an application filter of its own, made
+        // before this one, which comes first; both windows are active again
+        // when the box has the keyboard back.
+        return quiet && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+               && (watched == &box || watched == &window);
+    }
+
+private:
+    void end()
+    {
+        if (quiet) {
+            QAccessible::installUpdateHandler(spoken);
+            quiet = false;
+        }
+    }
+
+    const QWidget &window;
+    const QWidget &box;
+    QAccessible::UpdateHandler spoken = nullptr;
+    bool quiet = false;
+};
+
 } // namespace
 
 void showWarningBox(QWidget &window, const QString &title, const QString &warning,
@@ -207,6 +262,7 @@ void showWarningBox(QWidget &window, const QString &title, const QString &warnin
         reopen = true;
         box.done(QMessageBox::Ok);
     };
+    Unannounced unannounced(window, box);
     // Made last, so gone first: nothing below runs as the box and the timer go.
     const QObject watching;
     QObject::connect(&refused, &QTimer::timeout, &watching, [&] {
@@ -215,6 +271,8 @@ void showWarningBox(QWidget &window, const QString &title, const QString &warnin
         openAgain();
     });
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &watching, [&](QWindow *focused) {
+        if (focused && focused == box.windowHandle())
+            unannounced.endSoon();
         if (focused && focused == box.windowHandle() && refused.isActive()) {
             refused.stop();
             activation = Activation::Granted;
