@@ -31,10 +31,10 @@ SYSTEM_BUS = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
 # is shown attached to it), and its close button, in the shell's own
 # coordinates; null while the overview shows none.
 PREVIEW = """(() => {{
-    const {{ WindowPreview }} = imports.ui.windowPreview;
     const found = [];
+    // By what it holds: GNOME Shell 48 gives Eval no way to its modules.
     const walk = actor => {{
-        if (actor instanceof WindowPreview)
+        if (actor.metaWindow && actor._closeButton)
             found.push(actor);
         actor.get_children().forEach(walk);
     }};
@@ -95,14 +95,17 @@ class GnomeShellTest(WindowTestCase):
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(stop, shell)
         await_("GNOME Shell on the session bus", shell_answers)
-        # It starts in its overview.
+        # It ends its start in its overview, which it may not leave before.
+        await_("GNOME Shell started in its overview",
+               lambda: shell_eval("Main.overview.visible && !Main.overview.animationInProgress && "
+                                  "!Main.layoutManager._startingUp"))
         self.overview(False)
 
     def overview(self, shown):
-        shell_eval(f"Main.overview.{'show' if shown else 'hide'}()")
         await_(f"the overview {'shown' if shown else 'hidden'}",
-               lambda: shell_eval(f"Main.overview.visible === {json.dumps(shown)} && "
-                                  "!Main.overview.animationInProgress"))
+               lambda: shell_eval(f"Main.overview.{'show' if shown else 'hide'}(); "
+                                  f"Main.overview.visible === {json.dumps(shown)} && "
+                                  "!Main.overview.animationInProgress && !Main.layoutManager._startingUp"))
 
     def test_the_overviews_close_of_the_window_leaves_the_program_and_the_window(self):
         at = self.start(self.socket)
