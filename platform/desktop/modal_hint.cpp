@@ -64,8 +64,8 @@ public:
             return nullptr;
         // Its configure events come on this queue: taken as they come.
         wl_display_dispatch_queue_pending(display, queue);
-        auto *made = wl_proxy_marshal_flags(shell, getGtkSurface, &gtkSurfaceInterface, wl_proxy_get_version(shell),
-                                            0, nullptr, surface);
+        auto *made = wl_proxy_marshal_flags(shell, getGtkSurface, &gtkSurfaceInterface, wl_proxy_get_version(shell), 0,
+                                            nullptr, surface);
         wl_proxy_marshal_flags(made, setModal, nullptr, wl_proxy_get_version(made), 0);
         wl_display_flush(display);
         return made;

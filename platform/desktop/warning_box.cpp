@@ -196,8 +196,9 @@ protected:
     {
         // The toolkit has the new focus window as the old one loses it.
         const bool toWindow = (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn)
-                              && QGuiApplication::focusWindow() == window.windowHandle();
-        if (toWindow && !quiet && box.isVisible() && (watched == box.windowHandle() || watched == window.windowHandle())) {
+            && QGuiApplication::focusWindow() == window.windowHandle();
+        if (toWindow && !quiet && box.isVisible()
+            && (watched == box.windowHandle() || watched == window.windowHandle())) {
             spoken = QAccessible::installUpdateHandler([](QAccessibleEvent *) {});
             quiet = true;
         }
@@ -205,7 +206,7 @@ protected:
         // before this one, which comes first; both windows are active again
         // when the box has the keyboard back.
         return quiet && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
-               && (watched == &box || watched == &window);
+            && (watched == &box || watched == &window);
     }
 
 private:
@@ -247,11 +248,12 @@ void showWarningBox(QWidget &window, const QString &title, const QString &warnin
     new OverClientArea(box, window);
     new ModalHint(box);
     // Some compositors hand the keyboard to the blocked window when it is
-    // clicked, and sway raises it over the box. The box asks for the
-    // keyboard back, which KWin grants; mutter 43 and sway refuse it (sway
-    // marks the box urgent), and there the box opens again, as a new window
-    // of the focused one, which takes the keyboard on top. Once refused and
-    // never granted, the box opens again at once.
+    // clicked, and sway raises it over the box; mutter keeps it on the box
+    // from the modal hint. The box asks for the keyboard back, which KWin
+    // grants; sway refuses it (it marks the box urgent), and there the box
+    // opens again, as a new window of the focused one, which takes the
+    // keyboard on top. Once refused and never granted, the box opens again
+    // at once.
     static Activation activation = Activation::Untried;
     bool reopen = false;
     QTimer refused;
