@@ -15,6 +15,13 @@ LAUNCHER = os.path.join(os.path.dirname(__file__), "..", "accessibility", "orca_
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 
 
+def orca_version():
+    """Orca's major version, as its package gives it."""
+    from orca import orca_platform
+
+    return int(orca_platform.version.split(".")[0])
+
+
 class Orca:
     """Orca and its speech server, running until the test's cleanup."""
 
