@@ -2,8 +2,10 @@
 
 #include "platform/controls/quoted_text.h"
 #include "platform/desktop/fixed_size_keeper.h"
+#include "platform/desktop/modal_hint.h"
 #include "platform/desktop/title_bar_repaint.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -168,6 +170,61 @@ private:
     QWidget &window;
 };
 
+// While the blocked window has the keyboard, until the box has it back,
+// screen readers hear nothing: neither the box losing it, nor the window's
+// activation, nor the box opened again, which is the same box to them, so
+// that it is not read anew. Other windows' taking the keyboard is heard.
+class Unannounced final : public QObject {
+public:
+    Unannounced(const QWidget &window, const QWidget &box)
+        : window(window)
+        , box(box)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    ~Unannounced() override { end(); }
+
+    // Once the box's activation is announced, which comes after the toolkit
+    // reports the box focused.
+    void endSoon()
+    {
+        QTimer::singleShot(0, this, [this] { end(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The toolkit has the new focus window as the old one loses it.
+        const bool toWindow = (event->type() == QEvent::FocusOut || event->type() == QEvent::FocusIn)
+            && QGuiApplication::focusWindow() == window.windowHandle();
+        if (toWindow && !quiet && box.isVisible()
+            && (watched == box.windowHandle() || watched == window.windowHandle())) {
+            spoken = QAccessible::installUpdateHandler([](QAccessibleEvent *) {});
+            quiet = true;
+        }
+        // The bridge hears these from an application filter of its own, made
+        // before this one, which comes first; both windows are active again
+        // when the box has the keyboard back.
+        return quiet && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+            && (watched == &box || watched == &window);
+    }
+
+private:
+    void end()
+    {
+        if (quiet) {
+            QAccessible::installUpdateHandler(spoken);
+            quiet = false;
+        }
+    }
+
+    const QWidget &window;
+    const QWidget &box;
+    QAccessible::UpdateHandler spoken = nullptr;
+    bool quiet = false;
+};
+
 } // namespace
 
 void showWarningBox(QWidget &window, const QString &title, const QString &warning,
@@ -191,12 +248,14 @@ void showWarningBox(QWidget &window, const QString &title, const QString &warnin
     yieldFixedSizeWhenMaximised(box);
     repaintTitleBarOnActivation(box);
     new OverClientArea(box, window);
+    new ModalHint(box);
     // Some compositors hand the keyboard to the blocked window when it is
-    // clicked, and sway raises it over the box. The box asks for the
-    // keyboard back, which KWin grants; mutter 43 and sway refuse it (sway
-    // marks the box urgent), and there the box opens again, as a new window
-    // of the focused one, which takes the keyboard on top. Once refused and
-    // never granted, the box opens again at once.
+    // clicked, and sway raises it over the box; mutter keeps it on the box
+    // from the modal hint. The box asks for the keyboard back, which KWin
+    // grants; sway refuses it (it marks the box urgent), and there the box
+    // opens again, as a new window of the focused one, which takes the
+    // keyboard on top. Once refused and never granted, the box opens again
+    // at once.
     static Activation activation = Activation::Untried;
     bool reopen = false;
     QTimer refused;
@@ -207,6 +266,7 @@ void showWarningBox(QWidget &window, const QString &title, const QString &warnin
         reopen = true;
         box.done(QMessageBox::Ok);
     };
+    Unannounced unannounced(window, box);
     // Made last, so gone first: nothing below runs as the box and the timer go.
     const QObject watching;
     QObject::connect(&refused, &QTimer::timeout, &watching, [&] {
@@ -215,6 +275,8 @@ void showWarningBox(QWidget &window, const QString &title, const QString &warnin
         openAgain();
     });
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &watching, [&](QWindow *focused) {
+        if (focused && focused == box.windowHandle())
+            unannounced.endSoon();
         if (focused && focused == box.windowHandle() && refused.isActive()) {
             refused.stop();
             activation = Activation::Granted;

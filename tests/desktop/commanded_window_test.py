@@ -19,11 +19,14 @@ import tempfile
 
 from PIL import Image
 
+from screen_reader import Orca, orca_version
 from testing import arguments, layout, main, stop
 from wayland_desktop import NORMAL, TWICE, WindowTestCase, await_, click_control, key, saved_screen, screen, type_text
 
 ASSETS, PROGRAM, COMPOSITOR = arguments("ASSETS", "PROGRAM", "sway|kwin")
 NOBODY = 65534
+# The warning's first words, as Orca speaks them.
+WARNING = "2個ないと"
 # A size the compositor sends that is not the window's own.
 LARGER = r"(?!{}, {})([4-9]\d\d|\d{{4}}), \d+".format(*layout.client)
 ANY_SIZE = r"\d+, \d+"
@@ -287,6 +290,54 @@ class CommandedWindowTest(WindowTestCase):
             return shown != painted
 
         self.box_stays_over_the_window(self.start(), covered, same_box=self.compositor.GRANTS_ACTIVATION)
+
+    def test_orca_reads_the_warning_box_once_however_often_the_window_is_clicked(self):
+        # The AT-SPI check of the click beside the box holds there too.
+        if orca_version() >= 48:
+            self.skipTest("Orca 48 says nothing as the box opens under sway 1.10, and under KWin 6 reads the "
+                          "alert's title after its where-am-I; not worked out")
+        at = self.start()
+        main_xdg_surface, main = self.protocol.toplevels()[0]
+        # Typed first: with a screen reader, Qt hands each key to it and
+        # takes the key back after, behind a click that came later.
+        click_control(at, "Odai")
+        type_text("lunch\tcurry")
+        orca = Orca(self)
+        # Orca reads the focused box as it starts, and may listen to the
+        # program's events only after that.
+        boxes = iter(["txt3", "txt4"] * 20)
+
+        def reads_a_focus_change():
+            name = next(boxes)
+            mark = len(orca.spoken())
+            click_control(at, name)
+            try:
+                orca.await_line("", mark, lambda line: f"選択肢{name[-1]}" in line, seconds=3)
+            except AssertionError:
+                return False
+            return True
+
+        await_("Orca to read a focus change in the window", reads_a_focus_change, seconds=60)
+        opening = len(orca.spoken())
+        box, since = self.open_warning_box(at, main)
+        self.box_keeps_the_keyboard(since)
+        orca.await_line("Orca to read the warning as the box opens", opening, lambda line: WARNING in line)
+        for nth in TWICE:
+            clicked = len(orca.spoken())
+            self.click_the_window_beside_the_box(at, self.protocol.surface(main_xdg_surface))
+            self.box_keeps_the_keyboard(since)
+            # Orca's "where am I" reads the focused button and the warning;
+            # whatever the click made it say comes before.
+            key("KP_Enter")
+            said = orca.await_line(f"Orca to tell where the focus is after the {nth} click on the window", clicked,
+                                   lambda line: WARNING in line or "alert" in line or "frame" in line)
+            self.assertFalse([line for line in said if "alert" in line or "frame" in line],
+                             f"after the {nth} click on the window Orca said {said}")
+        mark = self.protocol.mark()
+        key("Return")
+        self.protocol.await_message("the warning box never closed on Return", mark, True, "xdg_toplevel", "destroy",
+                                    self.protocol.toplevels()[-1][1])
+        self.assert_running()
 
     def test_the_window_cannot_be_closed_while_the_warning_box_is_open(self):
         def close(main):

@@ -12,7 +12,7 @@ import tempfile
 import threading
 import unittest
 
-from PIL import Image
+from PIL import Image, ImageGrab
 from testing import layout, poll_until, stop, xdotool
 
 WHITE = (255, 255, 255)
@@ -33,6 +33,12 @@ def screen():
         f.write(shot)
         f.seek(0)
         return Image.open(f).convert("RGB").copy()
+
+
+def screen_at_once():
+    """The screen read straight from the X server, quick enough to see most
+    frames a nested compositor draws."""
+    return ImageGrab.grab(xdisplay=os.environ["DISPLAY"]).convert("RGB")
 
 
 def await_(what, check, seconds=30):
@@ -230,6 +236,14 @@ class WindowTestCase(unittest.TestCase):
         cls.program_file = program
 
     def start(self, socket):
+        # On a session with an accessibility bus, what a screen reader hears
+        # of the program, from before it starts.
+        self.heard = None
+        if os.environ.get("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
+            import atspi
+
+            self.heard = atspi.events_heard("window", "object:state-changed:showing", "object:state-changed:active",
+                                            "focus")
         self.program, self.protocol = start_program(self.program_file, socket)
         self.addCleanup(self.protocol.close, self.program.stderr)
         self.addCleanup(stop, self.program)
@@ -316,14 +330,20 @@ class WindowTestCase(unittest.TestCase):
 
     def modal_by_the_compositor(self, box):
         """Whether the program asked the compositor to hold the window behind
-        the box (xdg_wm_dialog_v1, which Qt from 6.8 binds where the
-        compositor offers it): the compositor then gives the window no
-        pointer events while the box is open."""
-        dialogs = {int(re.search(r"xdg_dialog_v1@(\d+)", args)[1])
-                   for request, iface, _, msg, args in self.protocol.messages()
-                   if request and iface == "xdg_wm_dialog_v1" and msg == "get_xdg_dialog"
-                   and re.search(rf"xdg_toplevel@{box}\b", args)}
-        return any(request and iface == "xdg_dialog_v1" and oid in dialogs and msg == "set_modal"
+        the box: xdg_wm_dialog_v1, which Qt from 6.8 binds where the
+        compositor offers it, or gtk-shell's modal hint, which the program
+        sends itself where Qt has no protocol for it. The compositor then
+        gives the window no pointer events while the box is open."""
+        surface = self.protocol.surface(next(xdg for xdg, top in self.protocol.toplevels() if top == box))
+        made = {("xdg_dialog_v1", int(re.search(r"xdg_dialog_v1@(\d+)", args)[1]))
+                for request, iface, _, msg, args in self.protocol.messages()
+                if request and iface == "xdg_wm_dialog_v1" and msg == "get_xdg_dialog"
+                and re.search(rf"xdg_toplevel@{box}\b", args)}
+        made |= {("gtk_surface1", int(re.search(r"gtk_surface1@(\d+)", args)[1]))
+                 for request, iface, _, msg, args in self.protocol.messages()
+                 if request and iface == "gtk_shell1" and msg == "get_gtk_surface"
+                 and re.search(rf"wl_surface@{surface}\b", args)}
+        return any(request and (iface, oid) in made and msg == "set_modal"
                    for request, iface, oid, msg, _ in self.protocol.messages())
 
     def click_the_window_beside_the_box(self, at, main_surface, modal=False):
@@ -378,6 +398,7 @@ class WindowTestCase(unittest.TestCase):
         box, since = self.open_warning_box(at, main)
         opened = self.box_keeps_the_keyboard(since)
         modal = self.modal_by_the_compositor(box)
+        heard_before = self.heard_after_the_box_opened()
         clicked = self.protocol.mark()
         self.click_the_window_beside_the_box(at, self.protocol.surface(main_xdg_surface), modal)
         if same_box and not modal:
@@ -390,6 +411,10 @@ class WindowTestCase(unittest.TestCase):
             self.assertEqual(box, opened, "after a click on the window the warning box opened again as a new window")
         await_("the warning box on top of the window after a click on the window", lambda: seen_on_top(at),
                seconds=5)
+        if self.heard is not None:
+            again = self.heard_since(heard_before)
+            self.assertFalse(again, f"after a click on the window a screen reader heard the window and the box anew: "
+                                    f"{again}")
         mark = self.protocol.mark()
         key("Return")
         self.protocol.await_message("the warning box never closed on Return", mark, True, "xdg_toplevel", "destroy",
@@ -399,6 +424,27 @@ class WindowTestCase(unittest.TestCase):
         type_text("noodles")
         self.judge()
         self.assert_running()
+
+    def heard_since(self, before):
+        """The program's events heard since then, once every event it sent
+        before this question has come: it answers after them."""
+        import atspi
+
+        atspi.program_window(self.program.pid)
+        atspi.pump()
+        return [(kind, role) for pid, kind, role in self.heard[before:] if pid == self.program.pid]
+
+    def heard_after_the_box_opened(self):
+        """Where the events heard stand once the box's opening was heard whole;
+        None without an accessibility bus."""
+        if self.heard is None:
+            return None
+        import atspi
+
+        atspi.wait_for("a screen reader to hear the warning box open",
+                       lambda: ((self.program.pid, "window:activate", "alert") in self.heard))
+        self.heard_since(0)
+        return len(self.heard)
 
     def box_refuses_the_close(self, at, close):
         """Opens the warning box, has close(main toplevel) ask for the window's

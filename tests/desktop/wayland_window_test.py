@@ -14,10 +14,11 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 from testing import arguments, layout, main, poll_until, stop, xdotool
 from wayland_desktop import (NORMAL, TWICE, WindowTestCase, await_, click, click_control, drag, find_patch, key, screen,
-                             start_program, type_text)
+                             screen_at_once, start_program, type_text)
 
 ASSETS, PROGRAM, COMPOSITOR = arguments("ASSETS", "PROGRAM", "weston|mutter")
 # Qt's drawn title bar: 30 pixels high above the client area, its buttons
@@ -154,12 +155,34 @@ class WaylandWindowTest(WindowTestCase):
                                       or (iface == "wl_keyboard" and msg in ("enter", "leave")))]
         return f"the box's configures and the keyboard's focus meanwhile: {' '.join(events) or 'none'}"
 
-    def box_corner(self):
+    def box_corner(self, image=None):
         """The box's client area's top-right corner, found by its close button,
         which looks as the active main window's did; None while it is not shown."""
-        found = find_patch(screen(), self.close_button, skip=[self.main_close_button])
+        found = find_patch(image or screen(), self.close_button, skip=[self.main_close_button])
         self.assertLessEqual(len(found), 1, f"more than one warning box: {found}")
         return found and (found[0][0] + 5 + TITLE_BUTTONS["close"], found[0][1] + 5 + 15)
+
+    def drag_aside(self, right_top, box, by=(-300, 200)):
+        """Drags the box by its title bar; the box's corner where it was left.
+        A title bar shows inactive during the move, where the box is not
+        found by its close button."""
+        x, y = right_top[0] - 100, right_top[1] - 15
+        self.pointer_over((x, y), box, "the box's title bar")
+        since = self.protocol.mark()
+        xdotool("mousedown", 1)
+        try:
+            self.protocol.await_message("a press on the box's title bar never started its move", since, True,
+                                        "xdg_toplevel", "move", box)
+            steps = [(x + by[0] * i // 4, y + by[1] * i // 4) for i in range(1, 5)]
+            xdotool(*[arg for step in steps for arg in ("mousemove", *step)])
+        finally:
+            xdotool("mouseup", 1)
+
+        def left():
+            corner = self.box_corner()
+            return corner and abs(corner[0] - right_top[0]) > 100 and corner == self.box_corner() and corner
+
+        return await_(f"the warning box dragged aside from {right_top}", left, seconds=10)
 
     def box_closes(self, box, right_top):
         since = self.protocol.mark()
@@ -225,7 +248,32 @@ class WaylandWindowTest(WindowTestCase):
         at = self.start()
         # The box's close button, as the active window's looks, shows whole.
         self.active_close_button(at)
-        self.box_stays_over_the_window(at, lambda _: self.box_corner())
+        # mutter takes the box for modal from the program's own hint: the box
+        # stays the one window it was.
+        self.box_stays_over_the_window(at, lambda _: self.box_corner(), same_box=COMPOSITOR == "mutter")
+
+    def test_a_box_dragged_aside_shows_where_it_was_left_on_every_screen_after_a_click_on_the_window(self):
+        at = self.start()
+        main_xdg_surface, main = self.protocol.toplevels()[0]
+        click_control(at, "Odai")
+        type_text("lunch\tcurry")
+        box, right_top = self.box_opens(at, main)
+        left_at = self.drag_aside(right_top, box)
+        self.click_the_window_beside_the_box(at, self.protocol.surface(main_xdg_surface),
+                                             self.modal_by_the_compositor(box))
+        # The box keeps the keyboard, so it shows active throughout: a box
+        # that lost it shows inactive, one opened again is missing between
+        # its two windows and comes back where the compositor puts a new one.
+        clicked, seen = time.monotonic(), 0
+        while seen < 10 or time.monotonic() - clicked < 1:
+            corner = self.box_corner(screen_at_once())
+            seen += 1
+            if corner != left_at:
+                where = f"at {corner}" if corner else "nowhere on the screen as the active window"
+                self.fail(f"{(time.monotonic() - clicked) * 1000:.0f} ms after the click on the window (screen {seen}) "
+                          f"the box was {where}, not where it was left at {left_at}")
+        self.box_closes(self.protocol.toplevels()[-1][1], left_at)
+        self.assert_running()
 
     def test_the_window_cannot_be_closed_while_the_warning_box_is_open(self):
         # The window's own close button, drawn by Qt: a click there reaches

@@ -80,6 +80,22 @@ def warning_box(app):
         return False
 
 
+def events_heard(*kinds):
+    """A list that fills, as pump() delivers them, with (process id, event
+    type, role of its source) of every event of those kinds."""
+    heard = []
+
+    def hear(event):
+        try:
+            heard.append((event.host_application.get_process_id(), event.type, event.source.getRoleName()))
+        except (GLib.GError, AttributeError):
+            # Its source gone before it was asked.
+            pass
+
+    pyatspi.Registry.registerEventListener(hear, *kinds)
+    return heard
+
+
 def close_warning_box(app):
     """Closes a warning box that a test before left open."""
     box = warning_box(app)
