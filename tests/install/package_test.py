@@ -112,6 +112,15 @@ class PackageTest(unittest.TestCase):
         )
         self.assertEqual(package_names(self.field("Recommends")), {"qt6-wayland"})
 
+    def test_depends_on_the_private_abi_of_the_qt_it_was_built_with(self):
+        # The toolkit's native interface is a private header: the package
+        # must name the exact ABI the installed Qt core library provides.
+        provides = installed.run(["dpkg-query", "--showformat=${Provides}", "--show",
+                                  library_package("libQt6Core.so.6")]).strip()
+        abi = [relation.strip() for relation in provides.split(",") if relation.strip().startswith("qt6-base-abi ")]
+        self.assertEqual(len(abi), 1, f"the Qt core package provides {provides!r}")
+        self.assertIn(abi[0], [relation.strip() for relation in self.field("Depends").split(",")])
+
     def test_the_licence_is_mit_in_the_source_the_copyright_file_and_the_metainfo(self):
         licence = (Path(source) / "LICENSE").read_text(encoding="utf-8")
         self.assertEqual(licence.splitlines()[0], "MIT License")
