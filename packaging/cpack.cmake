@@ -15,9 +15,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The Qt libraries come from the binary's own links; the layout names the IPA
 # Gothic faces, and no library pulls them in. Built against Qt's private
 # headers, the program holds only with the Qt it was built with, which Debian
-# names by the ABI its Qt core library provides.
+# names by the ABI its Qt core library provides: qt6-base-abi on Debian 12,
+# qt6-base-private-abi from Qt 6.6 on.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, qt6-base-abi (= ${Qt6Core_VERSION})")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-ipafont-gothic, qt6-base-abi (= ${Qt6Core_VERSION}) | qt6-base-private-abi (= ${Qt6Core_VERSION})")
 # A Wayland desktop shows the window natively, not through Xwayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # The debug symbols beside it, as nupo-dbgsym_VERSION_ARCH.ddeb: CPack splits

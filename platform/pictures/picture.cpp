@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QResource>
 
 #include <algorithm>
 #include <cmath>
@@ -21,19 +22,25 @@ std::uint32_t nextHandle()
     return ++last;
 }
 
-// Every picture lies among the others; their folder is listed once. Listed
-// by name alone: asked whether each entry is a hidden or system file or a
-// file at all, the resource system reads the head of every file's data, and
-// the kernel maps in the pages of the larger bakes around those heads.
+// The resource system's listing of a built-in folder, from its tree of names
+// alone. Listed through QDir, each entry's kind is asked, which the resource
+// system answers (on Qt 6.8 whatever the filters) by reading the head of
+// every file's data, and the kernel maps in the pages of the larger bakes
+// around those heads.
+class BuiltInFolder final : public QResource {
+public:
+    using QResource::QResource;
+    using QResource::children;
+};
+
+// Every picture lies among the others; their folder is listed once.
 const QStringList &filesBeside(const QFileInfo &file)
 {
     static QHash<QString, QStringList> listed;
     const QString folder = file.path();
     auto found = listed.constFind(folder);
-    if (found == listed.constEnd()) {
-        constexpr auto byName = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-        found = listed.insert(folder, QDir(folder).entryList(byName, QDir::NoSort));
-    }
+    if (found == listed.constEnd())
+        found = listed.insert(folder, BuiltInFolder(folder).children());
     return *found;
 }
 

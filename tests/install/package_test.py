@@ -117,9 +117,10 @@ class PackageTest(unittest.TestCase):
         # must name the exact ABI the installed Qt core library provides.
         provides = installed.run(["dpkg-query", "--showformat=${Provides}", "--show",
                                   library_package("libQt6Core.so.6")]).strip()
-        abi = [relation.strip() for relation in provides.split(",") if relation.strip().startswith("qt6-base-abi ")]
+        abi = [relation.strip() for relation in provides.split(",") if relation.split("(")[0].strip().endswith("-abi")]
         self.assertEqual(len(abi), 1, f"the Qt core package provides {provides!r}")
-        self.assertIn(abi[0], [relation.strip() for relation in self.field("Depends").split(",")])
+        alternatives = [choice.strip() for group in self.field("Depends").split(",") for choice in group.split("|")]
+        self.assertIn(abi[0], alternatives)
 
     def test_the_licence_is_mit_in_the_source_the_copyright_file_and_the_metainfo(self):
         licence = (Path(source) / "LICENSE").read_text(encoding="utf-8")
