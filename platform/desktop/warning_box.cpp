@@ -202,10 +202,13 @@ protected:
             && (watched == box.windowHandle() || watched == window.windowHandle())) {
             spoken = QAccessible::installUpdateHandler([](QAccessibleEvent *) {});
             quiet = true;
+            // The bridge installs its own application filter again each time
+            // a screen reader registers for events, which puts it first: once
+            // more, this one comes before it.
+            qApp->installEventFilter(this);
         }
-        // The bridge hears these from an application filter of its own, made
-        // before this one, which comes first; both windows are active again
-        // when the box has the keyboard back.
+        // The bridge hears these from that filter; both windows are active
+        // again when the box has the keyboard back.
         return quiet && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
             && (watched == &box || watched == &window);
     }

@@ -17,10 +17,11 @@ import shutil
 import subprocess
 import tempfile
 
+import atspi
 from PIL import Image
 
-from screen_reader import Orca, orca_version
-from testing import arguments, layout, main, stop
+from screen_reader import Orca
+from testing import arguments, layout, main, poll_until, stop
 from wayland_desktop import NORMAL, TWICE, WindowTestCase, await_, click_control, key, saved_screen, screen, type_text
 
 ASSETS, PROGRAM, COMPOSITOR = arguments("ASSETS", "PROGRAM", "sway|kwin")
@@ -292,10 +293,6 @@ class CommandedWindowTest(WindowTestCase):
         self.box_stays_over_the_window(self.start(), covered, same_box=self.compositor.GRANTS_ACTIVATION)
 
     def test_orca_reads_the_warning_box_once_however_often_the_window_is_clicked(self):
-        # The AT-SPI check of the click beside the box holds there too.
-        if orca_version() >= 48:
-            self.skipTest("Orca 48 says nothing as the box opens under sway 1.10, and under KWin 6 reads the "
-                          "alert's title after its where-am-I; not worked out")
         at = self.start()
         main_xdg_surface, main = self.protocol.toplevels()[0]
         # Typed first: with a screen reader, Qt hands each key to it and
@@ -304,35 +301,47 @@ class CommandedWindowTest(WindowTestCase):
         type_text("lunch\tcurry")
         orca = Orca(self)
         # Orca reads the focused box as it starts, and may listen to the
-        # program's events only after that.
-        boxes = iter(["txt3", "txt4"] * 20)
+        # program's events only after that: a line spoken tells nothing, the
+        # focus event heard does.
+        boxes = iter([3, 4] * 20)
 
-        def reads_a_focus_change():
-            name = next(boxes)
-            mark = len(orca.spoken())
-            click_control(at, name)
+        def hears_a_focus_change():
+            n = next(boxes)
+            focused = ("object:state-changed:focused", f"選択肢{n}", 1)
+            before = orca.heard().count(focused)
+            click_control(at, f"txt{n}")
             try:
-                orca.await_line("", mark, lambda line: f"選択肢{name[-1]}" in line, seconds=3)
+                poll_until("", lambda: orca.heard().count(focused) > before, 3)
             except AssertionError:
                 return False
             return True
 
-        await_("Orca to read a focus change in the window", reads_a_focus_change, seconds=60)
+        await_("Orca to hear a focus change in the window", hears_a_focus_change, seconds=60)
         opening = len(orca.spoken())
         box, since = self.open_warning_box(at, main)
         self.box_keeps_the_keyboard(since)
         orca.await_line("Orca to read the warning as the box opens", opening, lambda line: WARNING in line)
+        # A screen reader that registers for events once the box is open (as
+        # Orca 48 does just after it reads the focus, as it starts) makes the
+        # bridge install its event filter again; heard_since() waits until the
+        # program has taken that in.
+        atspi.events_heard("focus")
+        self.heard_since(0)
         for nth in TWICE:
-            clicked = len(orca.spoken())
+            clicked, heard = len(orca.spoken()), len(orca.heard())
             self.click_the_window_beside_the_box(at, self.protocol.surface(main_xdg_surface))
             self.box_keeps_the_keyboard(since)
-            # Orca's "where am I" reads the focused button and the warning;
-            # whatever the click made it say comes before.
+            # Orca's "where am I" reads the focused button and the warning.
+            # What the click made the program send comes before the key that
+            # asks it, and Orca may speak of that after its answer: what it
+            # heard counts too.
             key("KP_Enter")
             said = orca.await_line(f"Orca to tell where the focus is after the {nth} click on the window", clicked,
                                    lambda line: WARNING in line or "alert" in line or "frame" in line)
             self.assertFalse([line for line in said if "alert" in line or "frame" in line],
                              f"after the {nth} click on the window Orca said {said}")
+            self.assertFalse(orca.heard()[heard:],
+                             f"after the {nth} click on the window Orca heard the program send these")
         mark = self.protocol.mark()
         key("Return")
         self.protocol.await_message("the warning box never closed on Return", mark, True, "xdg_toplevel", "destroy",

@@ -13,13 +13,11 @@ from testing import poll_until, stop
 
 LAUNCHER = os.path.join(os.path.dirname(__file__), "..", "accessibility", "orca_launch.py")
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
-
-
-def orca_version():
-    """Orca's major version, as its package gives it."""
-    from orca import orca_platform
-
-    return int(orca_platform.version.split(".")[0])
+# The line for each event heard as it comes; the lines that tell its
+# priority or that a later one made it moot follow it.
+HEARD = re.compile(r"^[\d:.]+ - EVENT MANAGER: (?!.*(?:has priority level|obsoleted by))(\S+) for "
+                   r"\[(?:[^]|:']* \| |[^]|:']*: ')?([^]]*?)'?\] "
+                   r"in (?:nupo |\[application \| nupo\] ).*?\((-?\d+), -?\d+, ", re.M)
 
 
 class Orca:
@@ -54,6 +52,14 @@ class Orca:
         """Every line Orca has spoken, in order."""
         with open(self.log, errors="replace") as log:
             return [m[1] for m in SPOKEN.finditer(log.read())]
+
+    def heard(self):
+        """(event, source's name, first detail) of each of the program's
+        events Orca has heard, in order, as its log gives them as they
+        come: "for [text | NAME] in [application | nupo] (1, ..." from Orca
+        43, "for [text: 'NAME'] in nupo (Qt 6.8.2) (1, ..." from 48."""
+        with open(self.log, errors="replace") as log:
+            return [(m[1], m[2], int(m[3])) for m in HEARD.finditer(log.read())]
 
     def await_line(self, what, since, heard, seconds=20):
         """The lines spoken since then, up to the first that heard(line)
