@@ -9,14 +9,12 @@ screen_reader_orca_test.py PROGRAM
 """
 
 import os
-import re
-import shutil
 import subprocess
-import tempfile
 import unittest
 import warnings
 
 import pyatspi
+from screen_reader import Orca
 from testing import arguments, main, poll_until, stop, xdotool
 
 from atspi import (
@@ -37,34 +35,12 @@ from atspi import (
 
 # What Orca says last of the topic box when it gets the focus: its instruction.
 TOPIC_READ_LAST = "今日のお題は"
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 
 
 class OrcaTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
-        home = tempfile.mkdtemp()
-        cls.addClassCleanup(shutil.rmtree, home)
-        # Orca and its speech server keep everything in a home of their own.
-        env = dict(os.environ, HOME=home)
-        for variable, folder in [("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"), ("XDG_CACHE_HOME", "cache")]:
-            env[variable] = os.path.join(home, folder)
-        os.makedirs(os.path.join(env["XDG_CONFIG_HOME"], "speech-dispatcher"))
-        os.makedirs(os.path.join(home, "orca"))
-        with open(os.path.join(env["XDG_CONFIG_HOME"], "speech-dispatcher", "speechd.conf"), "w") as conf:
-            conf.write('AudioOutputMethod "libao"\nDefaultModule espeak-ng\n')
-        with open(os.path.join(home, ".libao"), "w") as conf:
-            conf.write("default_driver=null\n")
-
-        socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
-        cls.start(
-            ["speech-dispatcher", "--run-single", "--timeout", "0", "--communication-method", "unix_socket",
-             "--socket-path", socket],
-            env,
-        )
-        wait_for("the speech server", lambda: os.path.exists(socket))
-
         cls.program = cls.start([program], os.environ)
         cls.app, cls.window = program_window(cls.program.pid)
         for name, accessible in decision_controls(cls.window).items():
@@ -76,9 +52,7 @@ class OrcaTest(unittest.TestCase):
         # ("push button" on Debian 12, "button" on Debian 13).
         cls.button_read = f"OK {fresh(cls.back).getLocalizedRoleName()}"
 
-        cls.log = os.path.join(home, "orca.log")
-        cls.start(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "orca_launch.py"), cls.log,
-                   os.path.join(home, "orca")], env)
+        cls.orca = Orca(cls.addClassCleanup)
         # Orca reads the focused box when it starts; Orca 48 reads it before it
         # listens to the program's events, so a focus change just after can
         # go unheard. Orca listens once it reads a focus change.
@@ -109,10 +83,7 @@ class OrcaTest(unittest.TestCase):
 
     @classmethod
     def spoken(cls):
-        if not os.path.exists(cls.log):
-            return []
-        with open(cls.log, errors="replace") as log:
-            return [m.group(1) for m in map(SPOKEN.search, log) if m]
+        return cls.orca.spoken()
 
     def setUp(self):
         # Whatever the test before left: no box or panel open, the focus in the

@@ -299,7 +299,7 @@ class CommandedWindowTest(WindowTestCase):
         # takes the key back after, behind a click that came later.
         click_control(at, "Odai")
         type_text("lunch\tcurry")
-        orca = Orca(self)
+        orca = Orca(self.addCleanup)
         # Orca reads the focused box as it starts, and may listen to the
         # program's events only after that: a line spoken tells nothing, the
         # focus event heard does.

@@ -21,11 +21,12 @@ HEARD = re.compile(r"^[\d:.]+ - EVENT MANAGER: (?!.*(?:has priority level|obsole
 
 
 class Orca:
-    """Orca and its speech server, running until the test's cleanup."""
+    """Orca and its speech server, running until the cleanup that
+    add_cleanup registers (a test's addCleanup, a class's addClassCleanup)."""
 
-    def __init__(self, test):
+    def __init__(self, add_cleanup):
         home = tempfile.mkdtemp()
-        test.addCleanup(shutil.rmtree, home)
+        add_cleanup(shutil.rmtree, home)
         env = dict(os.environ, HOME=home)
         for variable, folder in [("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"), ("XDG_CACHE_HOME", "cache")]:
             env[variable] = os.path.join(home, folder)
@@ -36,17 +37,17 @@ class Orca:
         with open(os.path.join(home, ".libao"), "w") as conf:
             conf.write("default_driver=null\n")
         socket = os.path.join(os.environ["XDG_RUNTIME_DIR"], "speech-dispatcher", "speechd.sock")
-        self._start(test, ["speech-dispatcher", "--run-single", "--timeout", "0", "--communication-method",
+        self._start(add_cleanup, ["speech-dispatcher", "--run-single", "--timeout", "0", "--communication-method",
                            "unix_socket", "--socket-path", socket], env)
         poll_until("the speech server", lambda: os.path.exists(socket))
         self.log = os.path.join(home, "orca.log")
-        self._start(test, ["/usr/bin/python3", LAUNCHER, self.log, os.path.join(home, "orca")], env)
+        self._start(add_cleanup, ["/usr/bin/python3", LAUNCHER, self.log, os.path.join(home, "orca")], env)
         poll_until("Orca's log", lambda: os.path.exists(self.log))
 
     @staticmethod
-    def _start(test, command, env):
+    def _start(add_cleanup, command, env):
         process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        test.addCleanup(stop, process)
+        add_cleanup(stop, process)
 
     def spoken(self):
         """Every line Orca has spoken, in order."""
