@@ -29,8 +29,8 @@ std::uint32_t nextHandle()
 // around those heads.
 class BuiltInFolder final : public QResource {
 public:
-    using QResource::QResource;
     using QResource::children;
+    using QResource::QResource;
 };
 
 // Every picture lies among the others; their folder is listed once.
