@@ -15,9 +15,14 @@ void sendPaintsOverTheConnection()
 
 int endAfterEventLoop(int status)
 {
-    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+    if (onWayland())
         std::_Exit(status);
     return status;
+}
+
+bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 } // namespace platform

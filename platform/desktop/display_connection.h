@@ -16,4 +16,8 @@ void sendPaintsOverTheConnection();
 // the status; elsewhere it returns it.
 int endAfterEventLoop(int status);
 
+// Whether the windows show through Qt's Wayland client, by any of its plugin
+// names ("wayland", "wayland-egl", ...).
+bool onWayland();
+
 } // namespace platform

@@ -1,7 +1,8 @@
 #include "platform/desktop/fixed_size_keeper.h"
 
+#include "platform/desktop/display_connection.h"
+
 #include <QEvent>
-#include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QWidget>
@@ -58,8 +59,7 @@ bool FixedSizeKeeper::eventFilter(QObject *watched, QEvent *event)
 // A window manager on X11 would only force it larger again.
 bool FixedSizeKeeper::takesSizeBack(QSize given) const
 {
-    return QGuiApplication::platformName() == QStringLiteral("wayland") && !fixed
-        && window.minimumSize() == window.maximumSize() && given != window.minimumSize()
+    return onWayland() && !fixed && window.minimumSize() == window.maximumSize() && given != window.minimumSize()
         && isNormal(window.windowHandle()->windowStates());
 }
 

@@ -1,5 +1,7 @@
 #include "platform/desktop/modal_hint.h"
 
+#include "platform/desktop/display_connection.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWidget>
@@ -113,7 +115,7 @@ ModalHint::ModalHint(QWidget &dialog)
     : QObject(&dialog)
     , dialog(dialog)
 {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (onWayland())
         dialog.installEventFilter(this);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/desktop/title_bar_repaint.h"
 
+#include "platform/desktop/display_connection.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -38,7 +40,7 @@ private:
 
 void repaintTitleBarOnActivation(QWidget &window)
 {
-    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+    if (onWayland())
         new TitleBarRepaint(window);
 }
 

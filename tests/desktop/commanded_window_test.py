@@ -375,11 +375,7 @@ class CommandedWindowTest(WindowTestCase):
         self.protocol.await_message("the warning box never closed on Return", since, True, "xdg_toplevel",
                                     "destroy", box)
 
-        at = self.settled("the window after the warning")
-        click_control(at, "txt2")
-        type_text("noodles")
-        self.judge()
-        self.assert_running()
+        self.judges_with_the_entries_kept()
 
 
 if __name__ == "__main__":

@@ -136,12 +136,7 @@ class GnomeShellTest(WindowTestCase):
                                         True, "xdg_toplevel", "destroy", box)
             self.assertIsNone(self.protocol.find(closing, True, "xdg_toplevel", "destroy", main),
                               "the window went away with the box")
-        # The entries are kept: one more choice makes a judgement.
-        at = self.settled("the window after the warning")
-        click_control(at, "txt2")
-        type_text("noodles")
-        self.judge()
-        self.assert_running()
+        self.judges_with_the_entries_kept()
 
 
 if __name__ == "__main__":

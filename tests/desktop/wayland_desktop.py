@@ -419,11 +419,7 @@ class WindowTestCase(unittest.TestCase):
         key("Return")
         self.protocol.await_message("the warning box never closed on Return", mark, True, "xdg_toplevel", "destroy",
                                     box)
-        at = self.settled("the window after the warning")
-        click_control(at, "txt2")
-        type_text("noodles")
-        self.judge()
-        self.assert_running()
+        self.judges_with_the_entries_kept()
 
     def heard_since(self, before):
         """The program's events heard since then, once every event it sent
@@ -464,6 +460,11 @@ class WindowTestCase(unittest.TestCase):
             key("Return")
             self.protocol.await_message("the warning box never closed on Return after the window's close", mark, True,
                                         "xdg_toplevel", "destroy", box)
+        self.judges_with_the_entries_kept()
+
+    def judges_with_the_entries_kept(self):
+        """After a warning for a missing second choice: the entries are kept,
+        so one more choice makes a judgement, and the program runs on."""
         at = self.settled("the window after the warning")
         click_control(at, "txt2")
         type_text("noodles")

@@ -237,12 +237,7 @@ class WaylandWindowTest(WindowTestCase):
             self.window_menu(right_top, box, "the warning box", nth)
         self.box_closes(box, right_top)
 
-        # Both entries are still there: one more choice makes a judgement.
-        at = self.settled("the window after the warning")
-        click_control(at, "txt2")
-        type_text("noodles")
-        self.judge()
-        self.assert_running()
+        self.judges_with_the_entries_kept()
 
     def test_a_click_on_the_window_leaves_the_warning_box_on_top_with_the_keyboard(self):
         at = self.start()
